@@ -1,0 +1,44 @@
+# Helpers shared by every module and test folder.
+
+set(DEFLECT_WARNINGS -Wall -Wextra)
+
+# deflect_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [SOURCES files...])
+# Declares the library of the current folder. Without SOURCES it takes every
+# .cpp file of the folder (not its subfolders). A folder with no sources gives a
+# header-only INTERFACE library. Headers are included from the repository root:
+#   #include "engine/base/errors.h"
+function(deflect_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(M_SOURCES)
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# deflect_test(NAME [DEPS targets...] [SOURCES files...])
+# One GoogleTest executable per test folder; without SOURCES it takes every
+# *_test.cpp of the folder. Each test case is registered with CTest when the
+# tests run, so the build never has to execute test binaries.
+function(deflect_test name)
+  cmake_parse_arguments(T "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "DEFLECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/delegate.h"
+#include "engine/base/event.h"
+
+namespace {
+
+struct Counter {
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Other() { hits += 100; }
+};
+
+void FreeHit() {}
+
+TEST(Delegate, IdentityIsFunctionAndInstance) {
+    Counter a, b;
+    auto aHit = engine::Action::Method<&Counter::Hit>(&a);
+    EXPECT_EQ(aHit, engine::Action::Method<&Counter::Hit>(&a));
+    EXPECT_FALSE(aHit == engine::Action::Method<&Counter::Hit>(&b));
+    EXPECT_FALSE(aHit == engine::Action::Method<&Counter::Other>(&a));
+    EXPECT_EQ(engine::Action(&FreeHit), engine::Action::Function<&FreeHit>());
+
+    // Every lambda delegate is its own listener; its copies are the same one.
+    auto lambda = [] {};
+    engine::Action first(lambda), second(lambda);
+    EXPECT_FALSE(first == second);
+    engine::Action copy = first;
+    EXPECT_EQ(copy, first);
+}
+
+TEST(Delegate, TextFormNamesTheFunction) {
+    Counter a;
+    EXPECT_EQ(engine::Action::Method<&Counter::Hit>(&a).ToString(), "{anonymous}::Counter::Hit");
+    EXPECT_EQ(engine::Action::Function<&FreeHit>().ToString(), "{anonymous}::FreeHit");
+    EXPECT_EQ(engine::Action([] {}).ToString(), "lambda");
+    EXPECT_EQ(engine::Action().ToString(), "");
+}
+
+TEST(Delegate, CallingAnEmptyDelegateIsANullReference) {
+    engine::Action empty;
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty, nullptr);
+    EXPECT_THROW(empty(), engine::NullReferenceError);
+    EXPECT_THROW(engine::Action::Method<&Counter::Hit>(static_cast<Counter*>(nullptr)),
+                 engine::MissingArgumentError);
+}
+
+TEST(Event, ListenersMayRemoveThemselvesAndAddOthersWhileRaised) {
+    engine::Event<int> event("changed");
+    std::vector<std::string> calls;
+    engine::ActionOf<int> late([&](int v) { calls.push_back("late" + std::to_string(v)); });
+    engine::ActionOf<int> self;
+    self = engine::ActionOf<int>([&](int v) {
+        calls.push_back("self" + std::to_string(v));
+        event.RemoveListener(self);
+        event.AddListener(late);
+    });
+    event.AddListener(self);
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self1", "late2"}));
+}
+
+TEST(Event, SameListenerTwiceIsDetectableAndRemovedOneAtATime) {
+    engine::Event<> event;
+    Counter c;
+    auto hit = engine::Action::Method<&Counter::Hit>(&c);
+    event += hit;
+    event += engine::Action::Method<&Counter::Hit>(&c);
+    EXPECT_TRUE(event.HasListener(hit));
+    event.Invoke();
+    EXPECT_EQ(c.hits, 2);
+    EXPECT_TRUE(event.RemoveListener(hit));
+    event.Invoke();
+    EXPECT_EQ(c.hits, 3);
+    EXPECT_TRUE(event.RemoveListener(hit));
+    EXPECT_FALSE(event.RemoveListener(hit));
+    EXPECT_EQ(event.ListenerCount(), 0u);
+}
+
+TEST(Event, AThrowingListenerIsLoggedAndTheNextOneRuns) {
+    engine::ScopedLogCapture log;
+    engine::Event<> event("clicked");
+    int after = 0;
+    event.AddListener(engine::Action([] { throw engine::Error("boom"); }, "Thrower"));
+    event.AddListener([&] { ++after; });
+    event.Invoke();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(log->Lines(engine::LogLevel::Error),
+              std::vector<std::string>{"Exception in clicked listener Thrower: boom"});
+}
+
+}  // namespace
