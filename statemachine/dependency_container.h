@@ -99,6 +99,9 @@ public:
     template <class Base>
     void Inherits();
 
+private:
+    friend class DependencyContainer;
+
     // Own fields first, then the bases' in listing order.
     std::vector<InjectableField> TakeFields() {
         std::vector<InjectableField> all = std::move(own_);
@@ -108,7 +111,6 @@ public:
         return all;
     }
 
-private:
     std::vector<InjectableField> own_;
     std::vector<InjectableField> inherited_;
 };

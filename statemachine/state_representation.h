@@ -94,6 +94,7 @@ public:
     IStateController* Controller() const { return controller_; }
     const TransitionTable& transitions() const { return _ownTransitions; }
     const std::vector<TTrigger>& permittedTriggers() const override { return permittedTriggers_; }
+    // True from the start of an entry until the end of the matching exit.
     bool IsActive() const { return _isActive; }
     // The exit token of the current visit; the empty token while the state is not active.
     engine::CancellationToken ExitToken() const {
