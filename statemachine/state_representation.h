@@ -14,7 +14,9 @@
 //   cancelled and discarded; the controller's OnExited; its result is written to
 //   the record's ExitData; the exit-data consumer runs.
 // An error raised by an action, guard, producer, consumer or controller
-// propagates and the steps behind it do not run.
+// propagates and the steps behind it do not run: an error in an entry action
+// leaves the state active without an exit token, one in an exit action leaves it
+// active with its token live.
 
 #include <algorithm>
 #include <memory>
@@ -59,6 +61,7 @@ public:
     // transition for `trigger` at all. The pointer is valid until the next AddTransition.
     virtual const TransitionState<TState>* GetTransitionState(const TTrigger& trigger) const = 0;
 
+    // The entry and exit sequences above; `forced` runs the exit whatever the active flag says.
     virtual void OnEnter(TransitionType& transition) = 0;
     virtual void OnExit(TransitionType& transition, bool forced) = 0;
 
