@@ -1,6 +1,11 @@
 # Helpers shared by every module and test folder.
 
 set(DEFLECT_WARNINGS -Wall -Wextra)
+# GCC 12 reports false -Warray-bounds / -Wrestrict inside libstdc++'s string and
+# tree code when optimising (GCC bugs 105329, 105651); they are not ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND DEFLECT_WARNINGS -Wno-array-bounds -Wno-restrict)
+endif()
 
 # deflect_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [SOURCES files...])
 # Declares the library of the current folder. Without SOURCES it takes every

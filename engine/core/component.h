@@ -89,11 +89,6 @@ private:
 };
 
 // Declares TypeName() for a component class: DEFLECT_COMPONENT(Ball).
-#define DEFLECT_COMPONENT(Type)                                                 \
-public:                                                                         \
-    static constexpr std::string_view kTypeName = #Type;                        \
-    std::string_view TypeName() const override { return kTypeName; }            \
-                                                                                \
-private:
+#define DEFLECT_COMPONENT(Type) DEFLECT_TYPE(Type)
 
 }  // namespace engine

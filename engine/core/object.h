@@ -38,4 +38,13 @@ private:
     std::string name_;
 };
 
+// Declares TypeName() for an engine object class: DEFLECT_TYPE(GameSettings).
+// The name is what data files use to name the type.
+#define DEFLECT_TYPE(Type)                                                      \
+public:                                                                         \
+    static constexpr std::string_view kTypeName = #Type;                        \
+    std::string_view TypeName() const override { return kTypeName; }            \
+                                                                                \
+private:
+
 }  // namespace engine

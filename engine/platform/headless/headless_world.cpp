@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_world.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_module.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ HeadlessWorld::HeadlessWorld(HeadlessOptions options, EngineOptions engineOption
     auto platform = std::make_unique<HeadlessPlatform>(options);
     platform_ = platform.get();
     engine_ = std::make_unique<Engine>(std::move(platform), engineOptions);
+    InstallDataLoading();
 }
 
 HeadlessWorld::~HeadlessWorld() { engine_.reset(); }
