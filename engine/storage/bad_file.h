@@ -1,5 +1,5 @@
 #pragma once
-// Keeping an unreadable file for later inspection instead of deleting it.
+// Keeping an unreadable file to be looked at later instead of deleting it.
 // Internal to engine_storage.
 
 #include <filesystem>

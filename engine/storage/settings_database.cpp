@@ -161,10 +161,13 @@ bool SettingsDatabase::CheckSchema() {
         if (!tables.empty()) throw WrongSchema("the table \"settings\" is missing");
         return false;
     }
+    if (columns != std::vector<std::string>{"key", "value"}) {
+        throw WrongSchema("the table \"settings\" has other columns");
+    }
     std::vector<std::string> primaryKey =
         QueryColumn(db_, "SELECT name FROM pragma_table_info('settings') WHERE pk > 0");
-    if (columns != std::vector<std::string>{"key", "value"} || primaryKey != std::vector<std::string>{"key"}) {
-        throw WrongSchema("the table \"settings\" has other columns");
+    if (primaryKey != std::vector<std::string>{"key"}) {
+        throw WrongSchema("the table \"settings\" does not keep one value per key");
     }
     return true;
 }

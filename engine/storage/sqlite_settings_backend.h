@@ -25,6 +25,9 @@
 // is written again with the next write, and when the backend closes, until
 // one succeeds.
 //
+// The game installs it at start-up:
+//   engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+//
 // Main thread only; one backend per file.
 
 #include <filesystem>

@@ -1,13 +1,21 @@
 #include "engine/storage/stored_settings.h"
 
+#include "engine/base/log.h"
 #include "engine/storage/memory_settings_backend.h"
 
 namespace engine {
 
 namespace {
 
+// An empty slot, made after the log so that the log outlives it: a file
+// backend still installed at exit may log while it closes.
+std::unique_ptr<SettingsBackend> EmptySlotAfterTheLog() {
+    Log::ConsoleEnabled();
+    return nullptr;
+}
+
 std::unique_ptr<SettingsBackend>& InstalledBackend() {
-    static std::unique_ptr<SettingsBackend> backend;
+    static std::unique_ptr<SettingsBackend> backend = EmptySlotAfterTheLog();
     return backend;
 }
 

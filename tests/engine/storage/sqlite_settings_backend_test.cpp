@@ -136,7 +136,7 @@ const CorruptCase kCorruptCases[] = {
      [](const std::filesystem::path& file, const std::string&) {
          RunSql(file, "CREATE TABLE settings (key TEXT, value)");
      },
-     "the table \"settings\" has other columns"},
+     "the table \"settings\" does not keep one value per key"},
 };
 
 void PrintTo(const CorruptCase& corruptCase, std::ostream* out) {
