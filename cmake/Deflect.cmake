@@ -41,6 +41,8 @@ function(deflect_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Tests find their fixture files through DEFLECT_SOURCE_DIR.
+  target_compile_definitions(${name} PRIVATE DEFLECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
