@@ -1,6 +1,7 @@
 #include "engine/tween/tween_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -47,11 +48,36 @@ glm::vec3 TweenPath::PointAtDistance(float distance) const {
     const std::size_t chords = cumulative_.size() - 1;
     const auto above = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
     const std::size_t chord = std::min(static_cast<std::size_t>(above - cumulative_.begin()), chords) - 1;
-    const float chordLength = cumulative_[chord + 1] - cumulative_[chord];
-    const float along = chordLength > 0.0f ? (distance - cumulative_[chord]) / chordLength : 0.0f;
     const std::size_t resolution = static_cast<std::size_t>(resolution_);
-    const float t = (static_cast<float>(chord % resolution) + along) / static_cast<float>(resolution_);
-    return segments_[chord / resolution].Point(t);
+    const CubicBezier& segment = segments_[chord / resolution];
+    const float step = 1.0f / static_cast<float>(resolution_);
+    const float from = static_cast<float>(chord % resolution) * step;
+    const float chordLength = cumulative_[chord + 1] - cumulative_[chord];
+    if (!(chordLength > 0.0f)) return segment.Point(from);
+    return segment.Point(ParameterWithinChord(segment, from, from + step, distance - cumulative_[chord]));
+}
+
+float TweenPath::ParameterWithinChord(const CubicBezier& segment, float from, float to, float wanted) {
+    // Solve |Point(t) - Point(from)| = wanted by Newton's method, kept inside
+    // a shrinking bracket; the curve's own parameter may run very unevenly
+    // along a chord, so the linear guess alone would be off.
+    const glm::vec3 origin = segment.Point(from);
+    const float chordLength = glm::distance(origin, segment.Point(to));
+    float low = from;
+    float high = to;
+    float t = from + (to - from) * std::clamp(wanted / chordLength, 0.0f, 1.0f);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 offset = segment.Point(t) - origin;
+        const float reached = glm::length(offset);
+        const float error = reached - wanted;
+        if (std::abs(error) <= 1e-5f * chordLength) break;
+        (error < 0.0f ? low : high) = t;
+        const glm::vec3 velocity = segment.Derivative(t);
+        const float slope = reached > 0.0f ? glm::dot(offset, velocity) / reached : glm::length(velocity);
+        const float next = slope > 0.0f ? t - error / slope : low - 1.0f;
+        t = next > low && next < high ? next : 0.5f * (low + high);
+    }
+    return t;
 }
 
 }  // namespace engine

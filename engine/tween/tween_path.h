@@ -29,11 +29,15 @@ public:
     // The measured length: the sum of all chords.
     float Length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
     // The point `distance` along the measured path (clamped to [0, Length()]):
-    // the curve's own point at the parameter found by interpolating within the
-    // chord table, so the start, the segment joins and the end are met exactly.
+    // on the chord that holds that distance, the curve's own point whose
+    // straight distance from the chord's start is the rest. So the start, the
+    // segment joins and the end are met exactly, and equal distances give
+    // evenly spaced points however unevenly the curve's parameter runs.
     glm::vec3 PointAtDistance(float distance) const;
 
 private:
+    static float ParameterWithinChord(const CubicBezier& segment, float from, float to, float wanted);
+
     glm::vec3 start_{0.0f};
     int resolution_ = 1;
     std::vector<CubicBezier> segments_;
