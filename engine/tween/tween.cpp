@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include "engine/base/errors.h"
+#include "engine/core/object.h"
 #include "engine/tween/tween_core.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
 Tween& Tween::SetLink(std::function<bool()> isTargetAlive) {
     Core().link = std::move(isTargetAlive);
     return *this;
+}
+
+Tween& Tween::SetLink(const Object& target) {
+    const ObjectId id = target.Id();
+    return SetLink([id] { return Object::IsAlive(id); });
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {

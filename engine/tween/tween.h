@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Object;
+
 namespace detail {
 class TweenCore;
 }
@@ -58,6 +60,9 @@ public:
     // A liveness test of the target, asked before every pass: once it answers
     // false, the tween is killed silently (no setter call, no OnComplete).
     Tween& SetLink(std::function<bool()> isTargetAlive);
+    // Links the tween to an engine object (a scene object, a component): the
+    // tween dies with it, once its destruction has been carried out.
+    Tween& SetLink(const Object& target);
     // Runs once when the tween completes (at its end, or through Kill(true)),
     // after the final values are set. An exception escaping it is logged.
     Tween& OnComplete(std::function<void()> callback);
