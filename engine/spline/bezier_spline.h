@@ -5,8 +5,8 @@
 // they are at the call, so a spline moves, turns and bends with its
 // objects. Positions are in world space; the normalized parameter runs from
 // 0 at the first point to 1 at the last, shared evenly between the segments
-// (see SplineCurve). The operations other than Count and ControlPoint raise
-// Error on a spline without points.
+// (see SplineCurve). GetPoint, GetSegmentAt, FindNearestPointTo and
+// MoveAlongSpline raise Error on a spline without points.
 
 #include <glm/vec3.hpp>
 

@@ -44,8 +44,9 @@ public:
     // `secondPassIterations` refinements around the best one, each trying the
     // parameter `extent` either side and halving `extent` (which starts at
     // `secondPassExtent`, in normalized parameter). Writes the parameter found
-    // into `normalizedT` and returns its point. The second pass finds the true
-    // nearest place when it lies within `secondPassExtent` of the best coarse sample.
+    // into `normalizedT` and returns its point. The second pass settles on the
+    // true nearest place when that lies within `secondPassExtent` of the best
+    // coarse sample and no other close approach of the curve lies between.
     glm::vec3 FindNearestPointTo(const glm::vec3& worldPosition, float& normalizedT, int accuracy = 100,
                                  int secondPassIterations = 7, float secondPassExtent = 0.025f) const;
 

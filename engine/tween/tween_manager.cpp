@@ -70,11 +70,6 @@ void TweenManager::Update(float deltaTime, UpdateKind kind) {
     running_.erase(std::remove_if(running_.begin(), running_.end(), IsDone), running_.end());
 }
 
-void TweenManager::KillAll() {
-    for (auto& core : running_) core->Kill();
-    for (auto& core : added_) core->Kill();
-}
-
 std::size_t TweenManager::ActiveCount() const {
     const auto live = [](const std::shared_ptr<detail::TweenCore>& core) { return !IsDone(core); };
     return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), live) +

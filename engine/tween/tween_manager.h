@@ -66,9 +66,6 @@ public:
     // non-finite step counts as 0), then forgets finished ones.
     void Update(float deltaTime, UpdateKind kind);
 
-    // Kills every tween without completing it.
-    void KillAll();
-
     // The tweens that are still to play or playing (sequences count once, their children not).
     std::size_t ActiveCount() const;
 
