@@ -47,8 +47,8 @@ void ParticleSystem::Play() {
 void ParticleSystem::StartCycle() {
     playing_ = true;
     emitting_ = true;
-    cycleTime_ = 0.0f;
-    rateCarry_ = 0.0f;
+    cycleTime_ = 0.0;
+    rateEmitted_ = 0;
     rng_ = settings.randomSeed;
 }
 
@@ -75,8 +75,8 @@ void ParticleSystem::Simulate(float dt) {
                                     [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
 
-    float from = cycleTime_, to = cycleTime_ + dt;
-    float duration = std::max(settings.duration, kMinCycle);
+    double from = cycleTime_, to = cycleTime_ + dt;
+    double duration = std::max(settings.duration, kMinCycle);
     while (emitting_) {
         EmitDue(from, std::min(to, duration));
         if (to < duration) {
@@ -90,19 +90,20 @@ void ParticleSystem::Simulate(float dt) {
         }
         // The next cycle begins where this one ended.
         to -= duration;
-        from = 0.0f;
-        cycleTime_ = 0.0f;
+        from = 0.0;
+        cycleTime_ = 0.0;
+        rateEmitted_ = 0;
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::EmitDue(float from, float to) {
+void ParticleSystem::EmitDue(double from, double to) {
     for (const ParticleBurst& burst : settings.bursts)
         if (burst.time >= from && burst.time < to) Emit(burst.count);
-    rateCarry_ += std::max(settings.rateOverTime, 0.0f) * (to - from);
-    int due = static_cast<int>(rateCarry_);
-    rateCarry_ -= static_cast<float>(due);
-    Emit(due);
+    // Counted from the cycle's start, so no rounding builds up over frames.
+    int total = static_cast<int>(std::floor(std::max(settings.rateOverTime, 0.0f) * to));
+    Emit(total - rateEmitted_);
+    rateEmitted_ = std::max(total, rateEmitted_);
 }
 
 float ParticleSystem::NextUnit() {

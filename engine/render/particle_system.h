@@ -98,7 +98,7 @@ public:
     bool IsEmitting() const noexcept { return emitting_; }
     bool IsStopped() const noexcept { return !playing_; }
     // Seconds into the current cycle.
-    float PlaybackTime() const noexcept { return cycleTime_; }
+    float PlaybackTime() const noexcept { return static_cast<float>(cycleTime_); }
     int ParticleCount() const noexcept { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const noexcept { return particles_; }
 
@@ -117,15 +117,16 @@ public:
 
 private:
     void StartCycle();
-    void EmitDue(float from, float to);
+    void EmitDue(double from, double to);
     void Spawn();
     float NextUnit();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;
-    float cycleTime_ = 0.0f;
-    float rateCarry_ = 0.0f;
+    double cycleTime_ = 0.0;
+    // Births by rate so far in this cycle: a cycle emits floor(rate × duration) in all.
+    int rateEmitted_ = 0;
     std::uint64_t rng_ = 0;
     std::unique_ptr<Mesh> geometry_;
 };
