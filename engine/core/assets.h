@@ -31,9 +31,9 @@ public:
     // MissingArgumentError for nullptr.
     template <class T>
     static T& Adopt(std::unique_ptr<T> asset) {
-        T& ref = *asset;
+        T* raw = asset.get();
         AdoptObject(std::unique_ptr<Object>(asset.release()));
-        return ref;
+        return *raw;
     }
 
     // Frees an asset that the running engine owns, at once. Returns false (and
