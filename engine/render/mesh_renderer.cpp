@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/transform.h"
@@ -16,6 +17,12 @@ void MeshRenderer::SetSharedMaterial(Material* material) {
         materials_.emplace_back(material);
     else
         materials_.front() = material;
+}
+
+Material* MeshRenderer::MaterialFor(int subMesh) const {
+    if (materials_.empty() || subMesh < 0) return nullptr;
+    std::size_t index = std::min(static_cast<std::size_t>(subMesh), materials_.size() - 1);
+    return materials_[index].Get();
 }
 
 bool MeshRenderer::OwnsMaterial(const Material* material) const {

@@ -35,6 +35,9 @@ public:
     std::vector<Ref<Material>> SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { materials_ = std::move(materials); }
     int MaterialCount() const noexcept { return static_cast<int>(materials_.size()); }
+    // The material that draws sub-mesh `subMesh` (the last one past the end of
+    // the list), or nullptr when that slot or the list is empty.
+    Material* MaterialFor(int subMesh) const;
 
     // This renderer's own copy of material `index` (see above). An empty slot
     // gets a fresh default material. Throws std::out_of_range for an index

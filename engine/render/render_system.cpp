@@ -44,14 +44,6 @@ bool SeesLayer(const Camera& camera, const Component& component) {
     return (static_cast<unsigned>(camera.CullingMask()) >> layer) & 1u;
 }
 
-// Sub-mesh i takes material i, or the last one; the default fills an empty list.
-const Material& MaterialFor(const MeshRenderer& renderer, int subMesh, const Material& fallback) {
-    auto materials = renderer.SharedMaterials();
-    if (materials.empty()) return fallback;
-    const Ref<Material>& m = materials[std::min<std::size_t>(static_cast<std::size_t>(subMesh), materials.size() - 1)];
-    return m ? *m : fallback;
-}
-
 struct Candidate {
     DrawItem item;
     float distance;  // from the camera to the item's bounds, for blended items
@@ -132,8 +124,10 @@ ViewDraw RenderSystem::BuildView(Camera& camera) const {
         glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
         Bounds bounds = mesh->LocalBounds().Transformed(model);
         if (!frustum.Intersects(bounds)) continue;
-        for (int s = 0; s < mesh->SubMeshCount(); ++s)
-            place(DrawItem{mesh, s, &MaterialFor(*renderer, s, *defaultMaterial_), model, renderer->Id()}, bounds);
+        for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+            const Material* material = renderer->MaterialFor(s);
+            place(DrawItem{mesh, s, material ? material : defaultMaterial_.get(), model, renderer->Id()}, bounds);
+        }
     }
 
     const Transform& eye = camera.GetTransform();
