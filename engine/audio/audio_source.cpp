@@ -66,13 +66,13 @@ void AudioSource::Reflect(FieldVisitor& v) {
     v.Field("pitch", pitch_);
     v.Field("loop", loop_);
     v.Field("mute", mute_);
-    v.Field("playOnAwake", playOnAwake_);
+    v.Field("playOnEnable", playOnEnable_);
     SetVolume(volume_);
     SetPitch(pitch_);
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake_ && clip_) Play();
+    if (playOnEnable_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -35,8 +35,8 @@ public:
     bool Mute() const noexcept { return mute_; }
     void SetMute(bool mute) noexcept { mute_ = mute; }
     // Play the clip when the source becomes enabled on an active object. Off by default.
-    bool PlayOnAwake() const noexcept { return playOnAwake_; }
-    void SetPlayOnAwake(bool play) noexcept { playOnAwake_ = play; }
+    bool PlayOnEnable() const noexcept { return playOnEnable_; }
+    void SetPlayOnEnable(bool play) noexcept { playOnEnable_ = play; }
 
     void Play();
     void Stop();
@@ -61,7 +61,7 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
-    bool playOnAwake_ = false;
+    bool playOnEnable_ = false;
     bool playing_ = false;
     double startedAt_ = 0.0;
     float playingLength_ = 0.0f;

@@ -54,7 +54,7 @@ float Camera::EffectiveFar() const noexcept {
     return farClip_ > minimum ? farClip_ : minimum;
 }
 
-glm::mat4 Camera::WorldToCameraMatrix() const {
+glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
@@ -120,10 +120,10 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("nearClipPlane", nearClip_);
     v.Field("farClipPlane", farClip_);
     v.Field("targetTexture", target_);
-    v.Field("clearFlags", clearFlags_);
+    v.Field("clearMode", clearMode_);
     v.Field("backgroundColor", background_);
-    v.Field("cullingMask", cullingMask_);
-    v.Field("depth", depth_);
+    v.Field("layerMask", layerMask_);
+    v.Field("drawOrder", drawOrder_);
     fieldOfView_ = std::isnan(fieldOfView_) ? 60.0f : std::clamp(fieldOfView_, kMinFieldOfView, kMaxFieldOfView);
 }
 

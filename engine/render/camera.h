@@ -9,7 +9,7 @@
 // "isMain" on the scene's camera; preview and other helper cameras leave it off.
 //
 // An enabled camera draws every frame in which the platform draws (target-texture
-// cameras first, then by Depth, then in the order they were enabled). A disabled
+// cameras first, then by DrawOrder, then in the order they were enabled). A disabled
 // camera draws only when Render() is called: a one-off picture into its target.
 
 #include <glm/mat4x4.hpp>
@@ -20,7 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ray.h"
 #include "engine/core/ref.h"
-#include "engine/render/clear_flags.h"
+#include "engine/render/clear_mode.h"
 #include "engine/render/render_texture.h"
 
 namespace engine {
@@ -63,19 +63,19 @@ public:
     int PixelHeight() const { return PixelSize().y; }
     float Aspect() const;
 
-    ClearFlags GetClearFlags() const noexcept { return clearFlags_; }
-    void SetClearFlags(ClearFlags flags) noexcept { clearFlags_ = flags; }
+    ClearMode GetClearMode() const noexcept { return clearMode_; }
+    void SetClearMode(ClearMode mode) noexcept { clearMode_ = mode; }
     const glm::vec4& BackgroundColor() const noexcept { return background_; }
     void SetBackgroundColor(const glm::vec4& color) noexcept { background_ = color; }
     // Bit i set: objects on layer i are drawn. All layers by default.
-    int CullingMask() const noexcept { return cullingMask_; }
-    void SetCullingMask(int mask) noexcept { cullingMask_ = mask; }
-    // Among cameras of the same kind, lower depths draw first.
-    float Depth() const noexcept { return depth_; }
-    void SetDepth(float depth) noexcept { depth_ = depth; }
+    int LayerMask() const noexcept { return layerMask_; }
+    void SetLayerMask(int mask) noexcept { layerMask_ = mask; }
+    // Among cameras of the same kind (onto the screen, or into a texture), lower orders draw first.
+    float DrawOrder() const noexcept { return drawOrder_; }
+    void SetDrawOrder(float order) noexcept { drawOrder_ = order; }
 
     // World to camera: the camera's forward becomes -z (GL convention).
-    glm::mat4 WorldToCameraMatrix() const;
+    glm::mat4 ViewMatrix() const;
     // The perspective projection for the current aspect and clip planes.
     glm::mat4 ProjectionMatrix() const;
 
@@ -117,10 +117,10 @@ private:
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
     Ref<RenderTexture> target_;
-    ClearFlags clearFlags_ = ClearFlags::SolidColor;
+    ClearMode clearMode_ = ClearMode::ColorAndDepth;
     glm::vec4 background_{0.19f, 0.24f, 0.31f, 1.0f};
-    int cullingMask_ = ~0;
-    float depth_ = 0.0f;
+    int layerMask_ = ~0;
+    float drawOrder_ = 0.0f;
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ void Material::SetFloat(std::string_view name, float value) {
 }
 
 bool Material::HasProperty(std::string_view name) const {
-    return floats_.find(name) != floats_.end() || name == kColor || name == kMainTexture;
+    return floats_.find(name) != floats_.end();
 }
 
 void Material::Reflect(FieldVisitor& v) {

@@ -28,9 +28,6 @@ class Material : public Object {
 public:
     // The metallic value's property name; every material has it (0 by default).
     static constexpr std::string_view kMetallic = "_Metallic";
-    // The colour's name for HasProperty.
-    static constexpr std::string_view kColor = "_Color";
-    static constexpr std::string_view kMainTexture = "_MainTex";
 
     explicit Material(std::string name = "Material");
     std::string_view TypeName() const override { return "Material"; }
@@ -52,7 +49,7 @@ public:
     float GetFloat(std::string_view name) const;
     // Sets (or adds) a float property.
     void SetFloat(std::string_view name, float value);
-    // True for a float property that is set, and for "_Color" and "_MainTex".
+    // True for a float property that is set.
     bool HasProperty(std::string_view name) const;
     const std::map<std::string, float, std::less<>>& Floats() const noexcept { return floats_; }
 

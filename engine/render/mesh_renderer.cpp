@@ -39,8 +39,8 @@ Material& MeshRenderer::GetMaterial(int index) {
     if (materials_.empty()) materials_.emplace_back();
     Ref<Material>& slot = materials_[static_cast<std::size_t>(index)];
     if (Material* current = slot.Get(); current && OwnsMaterial(current)) return *current;
-    std::unique_ptr<Material> copy = slot ? slot->Clone(slot->Name() + " (Instance)")
-                                          : std::make_unique<Material>("Default-Material (Instance)");
+    std::unique_ptr<Material> copy = slot ? slot->Clone(slot->Name() + " (Own)")
+                                          : std::make_unique<Material>("Default (Own)");
     slot = copy.get();
     ownCopies_.push_back(std::move(copy));
     return *ownCopies_.back();

@@ -4,7 +4,7 @@
 //
 // Materials are shared: changing a shared material changes every renderer that
 // uses it. GetMaterial(i) gives this renderer a copy of its own on first use
-// (named "<name> (Instance)"), puts it in the list and returns it from then
+// (named "<name> (Own)"), puts it in the list and returns it from then
 // on; the renderer owns that copy and frees it when it is destroyed.
 
 #include <memory>

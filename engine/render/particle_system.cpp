@@ -18,13 +18,13 @@ constexpr float kMinCycle = 1e-3f;
 void ParticleSystem::Settings::Reflect(FieldVisitor& v) {
     v.Field("duration", duration);
     v.Field("looping", looping);
-    v.Field("playOnAwake", playOnAwake);
-    v.Field("startLifetime", startLifetime);
-    v.Field("startSpeed", startSpeed);
-    v.Field("startSize", startSize);
-    v.Field("startColor", startColor);
+    v.Field("playOnEnable", playOnEnable);
+    v.Field("lifetime", lifetime);
+    v.Field("speed", speed);
+    v.Field("size", size);
+    v.Field("color", color);
     v.Field("gravity", gravity);
-    v.Field("rateOverTime", rateOverTime);
+    v.Field("emissionRate", emissionRate);
     v.Field("bursts", bursts);
     v.Field("maxParticles", maxParticles);
     v.Field("coneAngle", coneAngle);
@@ -52,9 +52,9 @@ void ParticleSystem::StartCycle() {
     rng_ = settings.randomSeed;
 }
 
-void ParticleSystem::Stop(ParticleStopBehavior behavior) {
+void ParticleSystem::Stop(ParticleStop how) {
     emitting_ = false;
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (how == ParticleStop::ClearParticles) particles_.clear();
     if (particles_.empty()) playing_ = false;
 }
 
@@ -101,7 +101,7 @@ void ParticleSystem::EmitDue(double from, double to) {
     for (const ParticleBurst& burst : settings.bursts)
         if (burst.time >= from && burst.time < to) Emit(burst.count);
     // Counted from the cycle's start, so no rounding builds up over frames.
-    int total = static_cast<int>(std::floor(std::max(settings.rateOverTime, 0.0f) * to));
+    int total = static_cast<int>(std::floor(std::max(settings.emissionRate, 0.0f) * to));
     Emit(total - rateEmitted_);
     rateEmitted_ = std::max(total, rateEmitted_);
 }
@@ -126,10 +126,10 @@ void ParticleSystem::Spawn() {
     const Transform& t = GetTransform();
     Particle p;
     p.position = t.Position();
-    p.velocity = t.Rotation() * local * settings.startSpeed;
-    p.lifetime = std::max(settings.startLifetime, 1e-4f);
-    p.size = settings.startSize;
-    p.color = settings.startColor;
+    p.velocity = t.Rotation() * local * settings.speed;
+    p.lifetime = std::max(settings.lifetime, 1e-4f);
+    p.size = settings.size;
+    p.color = settings.color;
     particles_.push_back(p);
 }
 
@@ -158,7 +158,7 @@ void ParticleSystem::Reflect(FieldVisitor& v) { v.Field("settings", settings); }
 
 void ParticleSystem::OnEnable() {
     RenderSystem::Current().Add(*this);
-    if (settings.playOnAwake) Play();
+    if (settings.playOnEnable) Play();
 }
 
 void ParticleSystem::OnDisable() {

@@ -4,7 +4,7 @@
 // at the end of their lifetime; they are drawn as camera-facing squares.
 //
 // Playing: Play() starts a cycle of `duration` seconds of scaled game time;
-// bursts fire at their times within it and `rateOverTime` emits evenly. A
+// bursts fire at their times within it and `emissionRate` emits evenly. A
 // looping system starts the next cycle at once; otherwise emission ends after
 // the cycle and the system stops playing when its last particle has died.
 // Particles move only while the component is enabled on an active object (in
@@ -44,9 +44,10 @@ struct ParticleBurst {
     }
 };
 
-enum class ParticleStopBehavior {
-    StopEmitting,          // living particles fly on until they die
-    StopEmittingAndClear,  // every particle is removed at once
+// What Stop does with the living particles.
+enum class ParticleStop {
+    KeepParticles,   // they fly on until they die
+    ClearParticles,  // they are removed at once
 };
 
 class ParticleSystem : public Component {
@@ -57,15 +58,17 @@ public:
         float duration = 1.0f;
         bool looping = false;
         // Play when the component becomes enabled on an active object.
-        bool playOnAwake = false;
-        float startLifetime = 1.0f;
-        float startSpeed = 5.0f;
-        float startSize = 0.2f;
-        glm::vec4 startColor{1.0f};
+        bool playOnEnable = false;
+        // A particle's life in seconds, its speed at birth (world units per
+        // second), the edge of its square and its colour at birth.
+        float lifetime = 1.0f;
+        float speed = 5.0f;
+        float size = 0.2f;
+        glm::vec4 color{1.0f};
         // Acceleration in world units per second squared.
         glm::vec3 gravity{0.0f};
         // Particles per second while emitting.
-        float rateOverTime = 10.0f;
+        float emissionRate = 10.0f;
         std::vector<ParticleBurst> bursts;
         // Births beyond this many living particles are dropped.
         int maxParticles = 1000;
@@ -87,7 +90,7 @@ public:
 
     // Starts a cycle if the system is not emitting; a playing, emitting system goes on unchanged.
     void Play();
-    void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(ParticleStop how = ParticleStop::KeepParticles);
     // Removes every particle (playing state unchanged).
     void Clear();
     // Gives birth to `count` particles now, playing or not (up to maxParticles).

@@ -10,7 +10,7 @@
 //   come outside them (a camera's one-off Render() during the update stage)
 //   and must then leave the screen's state as it found it.
 // * Pointers in the data are valid during the call only. GPU copies of meshes
-//   and textures are keyed by ObjectId; Mesh::Version() and Texture2D::Version()
+//   and textures are keyed by ObjectId; Mesh::Version() and ImageTexture::Version()
 //   tell when to upload again, and a copy whose object no longer exists
 //   (Object::Find(id) == nullptr) is released at EndFrame.
 // * Meshes wind front faces as Mesh describes (clockwise on screen); view
@@ -27,7 +27,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
-#include "engine/render/clear_flags.h"
+#include "engine/render/clear_mode.h"
 
 namespace engine {
 
@@ -64,7 +64,7 @@ struct ViewDraw {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
-    ClearFlags clearFlags = ClearFlags::SolidColor;
+    ClearMode clearMode = ClearMode::ColorAndDepth;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     ViewLighting lighting;
     // Opaque items first, in the order renderers were enabled; then blended

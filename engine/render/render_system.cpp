@@ -41,7 +41,7 @@ std::vector<T*> Live(const std::vector<Ref<T>>& list) {
 
 bool SeesLayer(const Camera& camera, const Component& component) {
     int layer = component.GetGameObject().Layer() & 31;
-    return (static_cast<unsigned>(camera.CullingMask()) >> layer) & 1u;
+    return (static_cast<unsigned>(camera.LayerMask()) >> layer) & 1u;
 }
 
 struct Candidate {
@@ -54,7 +54,7 @@ struct Candidate {
 RenderSystem::RenderSystem(Engine& engine)
     : engine_(engine),
       backend_(std::make_unique<NullRenderBackend>()),
-      defaultMaterial_(std::make_unique<Material>("Default-Material")) {
+      defaultMaterial_(std::make_unique<Material>("Default")) {
     hooks_.push_back(engine_.AddHook(FrameHook::Update, kParticleHookOrder, "particles", [this] { SimulateParticles(); }));
     hooks_.push_back(engine_.AddHook(FrameHook::LateUpdate, kTrailHookOrder, "trails", [this] { RecordTrails(); }));
     hooks_.push_back(engine_.AddHook(FrameHook::Render, hook_order::kRenderCameras, "render cameras", [this] { RenderFrame(); }));
@@ -97,10 +97,10 @@ ViewDraw RenderSystem::BuildView(Camera& camera) const {
     view.cameraName = camera.ObjectName();
     view.target = camera.TargetTexture().Get();
     view.size = camera.PixelSize();
-    view.view = camera.WorldToCameraMatrix();
+    view.view = camera.ViewMatrix();
     view.projection = camera.ProjectionMatrix();
     view.cameraPosition = camera.GetTransform().Position();
-    view.clearFlags = camera.GetClearFlags();
+    view.clearMode = camera.GetClearMode();
     view.backgroundColor = camera.BackgroundColor();
     view.lighting.ambient = glm::vec3(ambient_);
     if (Light* light = MainLight()) {
@@ -165,7 +165,7 @@ void RenderSystem::RenderFrame() {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool aTarget = !a->TargetTexture().IsEmpty(), bTarget = !b->TargetTexture().IsEmpty();
         if (aTarget != bTarget) return aTarget;
-        return a->Depth() < b->Depth();
+        return a->DrawOrder() < b->DrawOrder();
     });
     for (Camera* camera : cameras) {
         Ref<Camera> alive(camera);  // a backend may run code that destroys objects

@@ -53,8 +53,8 @@ public:
     // The installed backend when it is the null backend, else nullptr.
     NullRenderBackend* NullBackend() noexcept;
 
-    glm::vec4 AmbientLight() const noexcept { return ambient_; }
-    void SetAmbientLight(const glm::vec4& color) noexcept { ambient_ = color; }
+    glm::vec4 Ambient() const noexcept { return ambient_; }
+    void SetAmbient(const glm::vec4& color) noexcept { ambient_ = color; }
     // Drawn where a renderer has no material: white, lit.
     const Material& DefaultMaterial() const noexcept { return *defaultMaterial_; }
 

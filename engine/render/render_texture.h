@@ -14,7 +14,7 @@ namespace engine {
 class Camera;
 
 // The colour format; Default is the engine's 8-bit RGBA.
-enum class RenderTextureFormat { Default, ARGB32 };
+enum class RenderTextureFormat { Default, Rgba8 };
 
 class RenderTexture : public Texture {
 public:

@@ -33,7 +33,7 @@ void TrailRenderer::Record() {
                   points_.end());
     if (!emitting_) return;
     glm::vec3 position = GetTransform().Position();
-    if (points_.empty() || glm::distance(points_.back().position, position) >= minVertexDistance_)
+    if (points_.empty() || glm::distance(points_.back().position, position) >= minPointDistance_)
         points_.push_back(TrailPoint{position, now});
 }
 
@@ -76,7 +76,7 @@ void TrailRenderer::Reflect(FieldVisitor& v) {
     v.Field("time", time_);
     v.Field("startWidth", startWidth_);
     v.Field("endWidth", endWidth_);
-    v.Field("minVertexDistance", minVertexDistance_);
+    v.Field("minPointDistance", minPointDistance_);
     v.Field("color", color_);
     v.Field("material", material_);
     v.Field("emitting", emitting_);

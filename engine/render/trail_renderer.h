@@ -2,7 +2,7 @@
 // TrailRenderer: a ribbon left behind a moving object. Every frame, after all
 // LateUpdate calls (so that followers which move in LateUpdate are already in
 // place), an emitting trail records its object's position when it has moved
-// at least `minVertexDistance` from the last recorded point; points older than
+// at least `minPointDistance` from the last recorded point; points older than
 // Time() seconds of scaled game time are dropped. The ribbon runs from the
 // object's current position back through the points, StartWidth() wide at the
 // object and EndWidth() at the oldest end, turned to face the viewer.
@@ -40,8 +40,8 @@ public:
     void SetEndWidth(float width) noexcept { endWidth_ = width; }
     // Sets both widths.
     void SetWidth(float width) noexcept { startWidth_ = endWidth_ = width; }
-    float MinVertexDistance() const noexcept { return minVertexDistance_; }
-    void SetMinVertexDistance(float distance) noexcept { minVertexDistance_ = distance; }
+    float MinPointDistance() const noexcept { return minPointDistance_; }
+    void SetMinPointDistance(float distance) noexcept { minPointDistance_ = distance; }
     const glm::vec4& Color() const noexcept { return color_; }
     void SetColor(const glm::vec4& color) noexcept { color_ = color; }
     Ref<Material> GetMaterial() const { return material_; }
@@ -73,7 +73,7 @@ private:
     float time_ = 1.0f;
     float startWidth_ = 0.2f;
     float endWidth_ = 0.0f;
-    float minVertexDistance_ = 0.1f;
+    float minPointDistance_ = 0.1f;
     glm::vec4 color_{1.0f};
     Ref<Material> material_;
     bool emitting_ = true;

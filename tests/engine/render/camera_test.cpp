@@ -76,7 +76,7 @@ TEST_P(CameraProjection, ScreenEdgesLieOnTheFieldOfView) {
 // The matrices handed to a backend must put a point where WorldToScreenPoint says.
 TEST_P(CameraProjection, MatricesAgreeWithScreenPoints) {
     glm::vec3 world = camera.ScreenPointToRay(glm::vec2(100.0f, 300.0f)).GetPoint(40.0f);
-    glm::vec4 clip = camera.ProjectionMatrix() * camera.WorldToCameraMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.0f);
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     glm::vec2 pixel = (ndc + 1.0f) * 0.5f * glm::vec2(GetParam().screen);
     EXPECT_NEAR(pixel.x, 100.0f, 0.05f);

@@ -24,7 +24,7 @@ TEST(Material, FloatPropertiesAreSetAndRead) {
     m.SetFloat("_Glow", 2.5f);
     EXPECT_FLOAT_EQ(m.GetFloat("_Glow"), 2.5f);
 
-    for (const char* name : {"_Metallic", "_Glow", "_Color", "_MainTex"}) EXPECT_TRUE(m.HasProperty(name)) << name;
+    for (const char* name : {"_Metallic", "_Glow"}) EXPECT_TRUE(m.HasProperty(name)) << name;
     EXPECT_FALSE(m.HasProperty("_Glossiness"));
     try {
         m.GetFloat("_Glossiness");
@@ -58,7 +58,7 @@ TEST_F(InstanceMaterials, GetMaterialGivesTheRendererItsOwnCopy) {
 
     Material& own = a.GetMaterial();
     EXPECT_NE(&own, &shared);
-    EXPECT_EQ(own.Name(), "Reflector (Instance)");
+    EXPECT_EQ(own.Name(), "Reflector (Own)");
     EXPECT_EQ(own.Color(), shared.Color());
     EXPECT_FLOAT_EQ(own.GetFloat("_Glow"), 2.0f);
     EXPECT_EQ(a.SharedMaterial(), &own);
@@ -100,7 +100,7 @@ TEST_F(InstanceMaterials, ACopyPutIntoTheSharedListLeavesOtherUsersAlone) {
 TEST_F(InstanceMaterials, EmptySlotsAndBadIndices) {
     auto& bare = engine::GameObject::Create("bare").AddComponent<MeshRenderer>();
     Material& own = bare.GetMaterial();
-    EXPECT_EQ(own.Name(), "Default-Material (Instance)");
+    EXPECT_EQ(own.Name(), "Default (Own)");
     EXPECT_EQ(bare.MaterialCount(), 1);
     EXPECT_THROW(bare.GetMaterial(1), std::out_of_range);
     EXPECT_THROW(Renderer("a").GetMaterial(-1), std::out_of_range);

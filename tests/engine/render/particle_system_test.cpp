@@ -17,9 +17,9 @@ protected:
         go.GetTransform().SetPosition({0, 1, 0});
         auto& ps = go.AddComponent<ParticleSystem>();
         ps.settings.duration = 1.0f;
-        ps.settings.rateOverTime = 10.0f;
+        ps.settings.emissionRate = 10.0f;
         ps.settings.bursts = {{0.0f, 5}, {0.5f, 3}};
-        ps.settings.startLifetime = 0.4f;
+        ps.settings.lifetime = 0.4f;
         ps.settings.coneAngle = 0.0f;
         return ps;
     }();
@@ -36,7 +36,7 @@ TEST_F(Particles, ACycleEmitsItsBurstsAndRateThenStopsWhenTheLastParticleDies) {
     EXPECT_EQ(system.ParticleCount(), 5);  // the burst at 0; no rate birth yet
     for (const auto& p : system.Particles()) {
         EXPECT_EQ(p.position, glm::vec3(0, 1, 0));
-        EXPECT_EQ(p.velocity, glm::vec3(0, 0, system.settings.startSpeed));  // straight along forward
+        EXPECT_EQ(p.velocity, glm::vec3(0, 0, system.settings.speed));  // straight along forward
     }
 
     world.StepSeconds(1.0);
@@ -48,7 +48,7 @@ TEST_F(Particles, ACycleEmitsItsBurstsAndRateThenStopsWhenTheLastParticleDies) {
 }
 
 TEST_F(Particles, ACycleBirthsExactlyItsRateTimesItsDurationPlusBursts) {
-    system.settings.startLifetime = 100.0f;
+    system.settings.lifetime = 100.0f;
     system.Play();
     world.StepSeconds(1.5);
     EXPECT_EQ(system.ParticleCount(), 10 + 5 + 3);
@@ -73,7 +73,7 @@ TEST_F(Particles, StoppingAndLimits) {
 
     system.Play();
     world.Step();
-    system.Stop(engine::ParticleStopBehavior::StopEmittingAndClear);
+    system.Stop(engine::ParticleStop::ClearParticles);
     EXPECT_EQ(system.ParticleCount(), 0);
     EXPECT_FALSE(system.IsPlaying());
 
@@ -96,7 +96,7 @@ TEST_F(Particles, EmissionRepeatsForTheSameSeed) {
     system.Play();
     world.Step();
     auto first = system.Particles();
-    system.Stop(engine::ParticleStopBehavior::StopEmittingAndClear);
+    system.Stop(engine::ParticleStop::ClearParticles);
     system.Play();
     world.Step();
     ASSERT_EQ(system.ParticleCount(), static_cast<int>(first.size()));

@@ -88,15 +88,15 @@ protected:
     engine::Mesh& cube = engine::Assets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
 };
 
-TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDepth) {
+TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDrawOrder) {
     auto& main = CameraAt("main", {0, 0, -10}, {0, 0, 0});
     main.SetIsMain(true);
     auto& under = CameraAt("under", {0, 0, -10}, {0, 0, 0});
-    under.SetDepth(-1.0f);
+    under.SetDrawOrder(-1.0f);
     auto& texture = engine::Assets::Create<engine::RenderTexture>(64, 64, 16);
     auto& toTexture = CameraAt("to texture", {0, 0, -10}, {0, 0, 0});
     toTexture.SetTargetTexture(&texture);
-    toTexture.SetDepth(5.0f);
+    toTexture.SetDrawOrder(5.0f);
     CameraAt("off", {0, 0, -10}, {0, 0, 0}).SetEnabled(false);
 
     engine.Frame(1.0 / 60.0);
@@ -122,7 +122,7 @@ TEST_F(RenderFrames, ViewsCullByLayerAndVolumeAndDrawBlendedItemsFarthestFirst) 
     Block("beyond far plane", {0, 0, 200}, cube);
     auto& camera = CameraAt("main", {0, 0, -10}, {0, 0, 0});
     camera.SetFarClipPlane(100.0f);
-    camera.SetCullingMask(~(1 << 3));
+    camera.SetLayerMask(~(1 << 3));
 
     engine.Frame(1.0 / 60.0);
 

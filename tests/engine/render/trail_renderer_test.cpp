@@ -40,7 +40,7 @@ TEST_F(Trails, PointsAreRecordedAfterLateUpdateMovesAndAgeAway) {
 }
 
 TEST_F(Trails, ShortMovesEmittingAndClear) {
-    trail.SetMinVertexDistance(0.5f);
+    trail.SetMinPointDistance(0.5f);
     world.Step();
     go.GetTransform().SetPosition({0.2f, 0, 0});
     world.Step();

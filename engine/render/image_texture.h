@@ -1,5 +1,5 @@
 #pragma once
-// Texture2D: a texture whose pixels live in memory (RGBA, 8 bits a channel,
+// ImageTexture: a texture whose pixels live in memory (RGBA, 8 bits a channel,
 // rows from the bottom up), for images and font atlases. Version() grows with
 // every change so that a backend knows when to upload again.
 
@@ -13,11 +13,11 @@
 
 namespace engine {
 
-class Texture2D : public Texture {
+class ImageTexture : public Texture {
 public:
     // Every pixel starts transparent black.
-    Texture2D(std::string name, int width, int height);
-    std::string_view TypeName() const override { return "Texture2D"; }
+    ImageTexture(std::string name, int width, int height);
+    std::string_view TypeName() const override { return "ImageTexture"; }
 
     // Width × Height × 4 bytes.
     const std::vector<std::uint8_t>& Pixels() const noexcept { return pixels_; }

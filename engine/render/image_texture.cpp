@@ -1,4 +1,4 @@
-#include "engine/render/texture_2d.h"
+#include "engine/render/image_texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,31 +15,31 @@ std::uint8_t ToByte(float channel) {
 
 }  // namespace
 
-Texture2D::Texture2D(std::string name, int width, int height)
+ImageTexture::ImageTexture(std::string name, int width, int height)
     : Texture(std::move(name), width, height), pixels_(static_cast<std::size_t>(width) * height * 4, 0) {}
 
-void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
+void ImageTexture::SetPixels(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != pixels_.size())
-        throw NotSupportedError("Texture2D '" + Name() + "' takes " + std::to_string(pixels_.size()) +
+        throw NotSupportedError("ImageTexture '" + Name() + "' takes " + std::to_string(pixels_.size()) +
                                 " bytes of RGBA pixels; got " + std::to_string(rgba.size()) + ".");
     pixels_ = std::move(rgba);
     ++version_;
 }
 
-std::size_t Texture2D::Offset(int x, int y) const {
+std::size_t ImageTexture::Offset(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         throw std::out_of_range("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside texture '" +
                                 Name() + "'.");
     return (static_cast<std::size_t>(y) * Width() + x) * 4;
 }
 
-void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {
+void ImageTexture::SetPixel(int x, int y, const glm::vec4& color) {
     std::size_t at = Offset(x, y);
     for (int c = 0; c < 4; ++c) pixels_[at + c] = ToByte(color[c]);
     ++version_;
 }
 
-glm::vec4 Texture2D::GetPixel(int x, int y) const {
+glm::vec4 ImageTexture::GetPixel(int x, int y) const {
     std::size_t at = Offset(x, y);
     return glm::vec4(pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]) / 255.0f;
 }
