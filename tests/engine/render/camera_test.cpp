@@ -121,6 +121,14 @@ TEST(Camera, AspectComesFromTheTargetTextureWhenItHasOne) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 2.0f);
 }
 
+// A kept horizontal field of view carried from a landscape design screen to other screens.
+TEST(Camera, FieldOfViewConversionsKeepTheHorizontalView) {
+    float horizontal = Camera::VerticalToHorizontalFieldOfView(60.0f, 1280.0f / 720.0f);
+    EXPECT_NEAR(horizontal, 91.49f, 0.01f);
+    EXPECT_NEAR(Camera::HorizontalToVerticalFieldOfView(horizontal, 720.0f / 1280.0f), 122.55f, 0.01f);
+    EXPECT_NEAR(Camera::HorizontalToVerticalFieldOfView(horizontal, 1920.0f / 1080.0f), 60.0f, 1e-3f);
+}
+
 TEST(Camera, FieldOfViewStaysInItsRange) {
     engine::HeadlessWorld world;
     world.CreateScene();

@@ -11,10 +11,12 @@
 #include "engine/core/time.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_lighting.h"
 
 namespace {
 
@@ -129,6 +131,24 @@ TEST_F(RenderFrames, ViewsCullByLayerAndVolumeAndDrawBlendedItemsFarthestFirst) 
     ASSERT_EQ(Recorder().Views().size(), 1u);
     EXPECT_EQ(Recorder().Views().front().sources,
               (std::vector<ObjectId>{solid.Id(), farGlass.Id(), nearGlass.Id()}));
+}
+
+TEST_F(RenderFrames, ViewsAreLitByTheFirstEnabledLightAndTheAmbientLight) {
+    auto& camera = CameraAt("main", {0, 0, -10}, {0, 0, 0});
+    EXPECT_EQ(engine::RenderSystem::Current().BuildView(camera).lighting.light, glm::vec3(0.0f));
+
+    auto& sun = GameObject::Create("Sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.SetColor({1.0f, 0.5f, 0.25f, 1.0f});
+    light.SetIntensity(2.0f);
+    GameObject::Create("Second").AddComponent<engine::Light>();
+    engine::SceneLighting::SetAmbient({0.1f, 0.2f, 0.3f, 1.0f});
+
+    engine::ViewLighting lit = engine::RenderSystem::Current().BuildView(camera).lighting;
+    EXPECT_NEAR(lit.direction.y, -1.0f, 1e-5f);  // pitched 90 degrees: shining straight down
+    EXPECT_EQ(lit.light, glm::vec3(2.0f, 1.0f, 0.5f));
+    EXPECT_EQ(lit.ambient, glm::vec3(0.1f, 0.2f, 0.3f));
 }
 
 }  // namespace
