@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/errors.h"
-#include "engine/core/assets.h"
+#include "engine/core/owned_assets.h"
 
 namespace engine {
 namespace {
@@ -32,7 +32,7 @@ std::unique_ptr<Material> Material::Clone(std::string name) const {
     return copy;
 }
 
-Material& Material::CreateCopy(const Material& source) { return Assets::Adopt(source.Clone()); }
+Material& Material::CreateCopy(const Material& source) { return OwnedAssets::Adopt(source.Clone()); }
 
 float Material::GetFloat(std::string_view name) const {
     auto it = floats_.find(name);

@@ -3,7 +3,7 @@
 // its own vertices and its face normal) and wound as Mesh describes. All are
 // centred on the origin unless said otherwise; sizes in world units.
 //
-//   auto& box = engine::Assets::Create<engine::Mesh>("Box", engine::MeshBuilder::Box({1, 1, 1}));
+//   auto& box = engine::OwnedAssets::Create<engine::Mesh>("Box", engine::MeshBuilder::Box({1, 1, 1}));
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
-#include "engine/core/assets.h"
+#include "engine/core/owned_assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/platform/headless/headless_world.h"
@@ -39,7 +39,7 @@ protected:
     engine::HeadlessWorld world;
     engine::Scene& scene = world.CreateScene();
     Material& shared = [] () -> Material& {
-        auto& m = engine::Assets::Create<Material>("Reflector");
+        auto& m = engine::OwnedAssets::Create<Material>("Reflector");
         m.SetColor({1, 0, 0, 1});
         m.SetMetallic(0.7f);
         m.SetFloat("_Glow", 2.0f);
@@ -78,7 +78,7 @@ TEST_F(InstanceMaterials, GetMaterialGivesTheRendererItsOwnCopy) {
 // The flash's own-copy step: copy the material at an index, swap it into a copy
 // of the shared list, give the list back.
 TEST_F(InstanceMaterials, ACopyPutIntoTheSharedListLeavesOtherUsersAlone) {
-    auto& base = engine::Assets::Create<Material>("Base");
+    auto& base = engine::OwnedAssets::Create<Material>("Base");
     auto& a = Renderer("a");
     auto& b = Renderer("b");
     a.SetSharedMaterials({&base, &shared});
@@ -94,7 +94,7 @@ TEST_F(InstanceMaterials, ACopyPutIntoTheSharedListLeavesOtherUsersAlone) {
     EXPECT_EQ(a.SharedMaterials()[0], &base);
     EXPECT_EQ(b.SharedMaterials()[1], &shared);
     EXPECT_FLOAT_EQ(shared.Metallic(), 0.7f);
-    EXPECT_TRUE(engine::Assets::Owns(&mat));
+    EXPECT_TRUE(engine::OwnedAssets::Owns(&mat));
 }
 
 TEST_F(InstanceMaterials, EmptySlotsAndBadIndices) {

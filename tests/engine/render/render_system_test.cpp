@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/core/assets.h"
+#include "engine/core/owned_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -48,7 +48,7 @@ Camera& CameraAt(const char* name, glm::vec3 position, glm::vec3 lookAt) {
 TEST(RenderSystem, OneOffRenderDrawsIntoItsTextureOnce) {
     engine::HeadlessWorld world;
     world.CreateScene();
-    auto& cube = engine::Assets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
+    auto& cube = engine::OwnedAssets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
     auto& own = Block("own", {5000, 0, 0}, cube);
     Block("neighbour", {5050, 0, 0}, cube);
     auto& camera = CameraAt("stage camera", {5000, 4, -6}, {5000, 0, 0});
@@ -56,7 +56,7 @@ TEST(RenderSystem, OneOffRenderDrawsIntoItsTextureOnce) {
     camera.SetEnabled(false);
     world.Step();
 
-    auto& texture = engine::Assets::Create<engine::RenderTexture>(512, 512, 0);
+    auto& texture = engine::OwnedAssets::Create<engine::RenderTexture>(512, 512, 0);
     EXPECT_EQ(texture.RenderCount(), 0);
     camera.SetEnabled(true);
     camera.SetTargetTexture(&texture);
@@ -87,7 +87,7 @@ protected:
     engine::ScopedLogCapture log;
     engine::Engine engine{std::make_unique<DrawingPlatform>()};
     engine::Scene& scene = engine::SceneManager::CreateScene("Test");
-    engine::Mesh& cube = engine::Assets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
+    engine::Mesh& cube = engine::OwnedAssets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
 };
 
 TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDrawOrder) {
@@ -95,7 +95,7 @@ TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDrawOrder) {
     main.SetIsMain(true);
     auto& under = CameraAt("under", {0, 0, -10}, {0, 0, 0});
     under.SetDrawOrder(-1.0f);
-    auto& texture = engine::Assets::Create<engine::RenderTexture>(64, 64, 16);
+    auto& texture = engine::OwnedAssets::Create<engine::RenderTexture>(64, 64, 16);
     auto& toTexture = CameraAt("to texture", {0, 0, -10}, {0, 0, 0});
     toTexture.SetTargetTexture(&texture);
     toTexture.SetDrawOrder(5.0f);
@@ -113,7 +113,7 @@ TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDrawOrder) {
 }
 
 TEST_F(RenderFrames, ViewsCullByLayerAndVolumeAndDrawBlendedItemsFarthestFirst) {
-    auto& glass = engine::Assets::Create<engine::Material>("Glass");
+    auto& glass = engine::OwnedAssets::Create<engine::Material>("Glass");
     glass.SetBlend(engine::BlendMode::Alpha);
     auto& nearGlass = Block("near glass", {0, 0, -5}, cube, &glass);
     auto& farGlass = Block("far glass", {0, 0, 5}, cube, &glass);

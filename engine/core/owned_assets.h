@@ -1,13 +1,13 @@
 #pragma once
 // Assets: engine objects that live outside every scene (textures, meshes,
 // materials, audio clips) and are made or loaded in code. The running engine
-// owns what is made here until Assets::Destroy or the engine's end, so Refs to
+// owns what is made here until OwnedAssets::Destroy or the engine's end, so Refs to
 // an asset stay valid across scene loads. Whoever prefers to own an asset
 // directly (a std::unique_ptr member) may do so; the asset types have public
 // constructors.
 //
-//   auto& texture = engine::Assets::Create<engine::RenderTexture>(512, 512, 0);
-//   engine::Assets::Destroy(&texture);   // Refs to it read empty from now on
+//   auto& texture = engine::OwnedAssets::Create<engine::RenderTexture>(512, 512, 0);
+//   engine::OwnedAssets::Destroy(&texture);   // Refs to it read empty from now on
 
 #include <cstddef>
 #include <memory>
@@ -18,12 +18,12 @@
 
 namespace engine {
 
-class Assets {
+class OwnedAssets {
 public:
     // Makes a T owned by the running engine. Throws NotSupportedError when no engine runs.
     template <class T, class... Args>
     static T& Create(Args&&... args) {
-        static_assert(std::is_base_of_v<Object, T>, "Assets::Create needs an engine::Object type");
+        static_assert(std::is_base_of_v<Object, T>, "OwnedAssets::Create needs an engine::Object type");
         return Adopt(std::make_unique<T>(std::forward<Args>(args)...));
     }
 

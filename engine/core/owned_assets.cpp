@@ -1,4 +1,4 @@
-#include "engine/core/assets.h"
+#include "engine/core/owned_assets.h"
 
 #include <unordered_map>
 #include <vector>
@@ -52,22 +52,22 @@ AssetStore* StoreOrNull() {
 
 }  // namespace
 
-void Assets::AdoptObject(std::unique_ptr<Object> asset) {
-    if (!asset) throw MissingArgumentError("asset", "Assets::Adopt was given no object; pass the asset to keep.");
+void OwnedAssets::AdoptObject(std::unique_ptr<Object> asset) {
+    if (!asset) throw MissingArgumentError("asset", "OwnedAssets::Adopt was given no object; pass the asset to keep.");
     Engine::Current().Service<AssetStore>().Add(std::move(asset));
 }
 
-bool Assets::Destroy(Object* asset) {
+bool OwnedAssets::Destroy(Object* asset) {
     AssetStore* store = StoreOrNull();
     return store && store->Remove(asset);
 }
 
-bool Assets::Owns(const Object* asset) {
+bool OwnedAssets::Owns(const Object* asset) {
     AssetStore* store = StoreOrNull();
     return store && store->Has(asset);
 }
 
-std::size_t Assets::Count() {
+std::size_t OwnedAssets::Count() {
     AssetStore* store = StoreOrNull();
     return store ? store->Size() : 0;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
-#include "engine/core/assets.h"
+#include "engine/core/owned_assets.h"
 #include "engine/core/ref.h"
 #include "engine/platform/headless/headless_world.h"
 
@@ -21,18 +21,18 @@ TEST(Assets, LiveUntilDestroyedOrTheEngineEnds) {
     engine::Ref<Blob> freed;
     {
         engine::HeadlessWorld world;
-        kept = &engine::Assets::Create<Blob>("kept");
-        freed = &engine::Assets::Adopt(std::make_unique<Blob>("freed"));
-        EXPECT_EQ(engine::Assets::Count(), 2u);
-        EXPECT_TRUE(engine::Assets::Owns(kept.Get()));
+        kept = &engine::OwnedAssets::Create<Blob>("kept");
+        freed = &engine::OwnedAssets::Adopt(std::make_unique<Blob>("freed"));
+        EXPECT_EQ(engine::OwnedAssets::Count(), 2u);
+        EXPECT_TRUE(engine::OwnedAssets::Owns(kept.Get()));
 
-        EXPECT_TRUE(engine::Assets::Destroy(freed.Get()));
+        EXPECT_TRUE(engine::OwnedAssets::Destroy(freed.Get()));
         EXPECT_TRUE(freed.IsEmpty());
-        EXPECT_FALSE(engine::Assets::Destroy(freed.Get()));
+        EXPECT_FALSE(engine::OwnedAssets::Destroy(freed.Get()));
 
         Blob outside("outside");
-        EXPECT_FALSE(engine::Assets::Owns(&outside));
-        EXPECT_FALSE(engine::Assets::Destroy(&outside));
+        EXPECT_FALSE(engine::OwnedAssets::Owns(&outside));
+        EXPECT_FALSE(engine::OwnedAssets::Destroy(&outside));
         EXPECT_EQ(kept->Name(), "kept");
     }
     EXPECT_TRUE(kept.IsEmpty());
@@ -40,7 +40,7 @@ TEST(Assets, LiveUntilDestroyedOrTheEngineEnds) {
 
 TEST(Assets, AdoptingNothingIsAnError) {
     engine::HeadlessWorld world;
-    EXPECT_THROW(engine::Assets::Adopt(std::unique_ptr<Blob>()), engine::MissingArgumentError);
+    EXPECT_THROW(engine::OwnedAssets::Adopt(std::unique_ptr<Blob>()), engine::MissingArgumentError);
 }
 
 }  // namespace
