@@ -24,6 +24,12 @@ using std::suspend_never;
 }  // namespace engine::coro
 #elif __has_include(<experimental/coroutine>)
 #include <experimental/coroutine>
+// Clang flags every coroutine that goes through the experimental traits; on
+// this library they are the only ones there are. Left on for the rest of the
+// file that includes this header, where the coroutines are.
+#if defined(__clang__) && __has_warning("-Wdeprecated-experimental-coroutine")
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace engine::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::coroutine_traits;
