@@ -66,6 +66,18 @@ void TickWithHalfDelaysHalfConditions(benchmark::State& state) {
 }
 BENCHMARK(TickWithHalfDelaysHalfConditions)->Arg(1000);
 
+// Waiting tasks with an owner: every tick asks each owner whether it lives.
+void TickWithOwnedWaitingDelays(benchmark::State& state) {
+    Frames frames;
+    engine::CancellationTokenSource source;
+    bool alive = true;
+    for (int i = 0; i < state.range(0); ++i)
+        engine::StartTask("owned", [&alive] { return alive; }, [token = source.Token()] { return WaitLong(token); });
+    for (auto _ : state) frames.Tick();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TickWithOwnedWaitingDelays)->Arg(1000);
+
 // Every task resumes and waits again at every tick.
 void TickResumingEveryTask(benchmark::State& state) {
     Frames frames;

@@ -8,13 +8,14 @@
 //
 // `body` is a callable returning a task (often a coroutine lambda); it is kept
 // alive inside the task until the task ends, so its captures stay valid.
-//     StartTask("Gates.End", [this] { return alive; }, [this]() -> Task { ... });
+//     StartTask("Gates.End", *this, [this]() -> Task { ... });   // owned by a component
 
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/component.h"
 #include "engine/tasks/task.h"
 
 namespace engine {
@@ -36,10 +37,17 @@ void StartTask(std::string name, std::function<bool()> ownerAlive, F&& body) {
     detail::RunOwned(owner, std::decay_t<F>(std::forward<F>(body)));
 }
 
+// A background task owned by a component: never resumed once it is destroyed.
+template <class F>
+void StartTask(std::string name, const Component& owner, F&& body) {
+    ObjectId id = owner.Id();
+    StartTask(std::move(name), [id] { return Object::IsAlive(id); }, std::forward<F>(body));
+}
+
 // A background task with a name for the log and no owner.
 template <class F>
 void StartTask(std::string name, F&& body) {
-    StartTask(std::move(name), {}, std::forward<F>(body));
+    StartTask(std::move(name), std::function<bool()>(), std::forward<F>(body));
 }
 
 }  // namespace engine

@@ -9,8 +9,12 @@
 //   it run in the background ("fire and forget"): the current TaskScheduler
 //   owns its frame until it ends. An exception escaping such a task is logged
 //   as "Exception in task <name>: <what>" and ends that task only.
-// * A task is never resumed once an owner on its await chain is dead; its
-//   frame is destroyed instead (see StartTask).
+// * A member coroutine of a component (or any coroutine whose first parameter
+//   is a component) belongs to that component: once it is destroyed, the task
+//   is never resumed; its frame is destroyed instead. Generally a task is not
+//   resumed while an owner on its await chain is dead (see StartTask).
+// * A coroutine lambda lives in its closure: name the lambda and keep it
+//   alive while its task runs, or hand it to StartTask, which keeps it.
 // Waits (Delay, WaitUntil, NextFrame, WhenAll) can be awaited only from tasks.
 
 #include <optional>
@@ -31,12 +35,9 @@ namespace detail {
 template <class T>
 class TaskPromise final : public TaskPromiseBase {
 public:
-    explicit TaskPromise(CoroutineName name = CoroutineName()) noexcept : TaskPromiseBase(name) {}
-    // A coroutine whose first parameter is a TaskOwner takes it as its owner.
-    template <class... A>
-    explicit TaskPromise(TaskOwner& owner, A&...) : TaskPromiseBase(owner) {}
+    using TaskPromiseBase::TaskPromiseBase;
 
-    TaskOf<T> get_return_object() noexcept;
+    TaskOf<T> get_return_object(CoroutineName name = CoroutineName()) noexcept;
 
     template <class U>
     void return_value(U&& value) {
@@ -51,11 +52,9 @@ private:
 template <>
 class TaskPromise<void> final : public TaskPromiseBase {
 public:
-    explicit TaskPromise(CoroutineName name = CoroutineName()) noexcept : TaskPromiseBase(name) {}
-    template <class... A>
-    explicit TaskPromise(TaskOwner& owner, A&...) : TaskPromiseBase(owner) {}
+    using TaskPromiseBase::TaskPromiseBase;
 
-    TaskOf<void> get_return_object() noexcept;
+    TaskOf<void> get_return_object(CoroutineName name = CoroutineName()) noexcept;
     void return_void() noexcept {}
 };
 
@@ -177,16 +176,17 @@ using Task = TaskOf<void>;
 
 namespace detail {
 
+// The default argument is read where the compiler calls this: in the coroutine.
 template <class T>
-TaskOf<T> TaskPromise<T>::get_return_object() noexcept {
+TaskOf<T> TaskPromise<T>::get_return_object(CoroutineName name) noexcept {
     auto frame = coro::coroutine_handle<TaskPromise<T>>::from_promise(*this);
-    SetFrame(frame);
+    SetFrame(frame, name);
     return TaskOf<T>(frame);
 }
 
-inline TaskOf<void> TaskPromise<void>::get_return_object() noexcept {
+inline TaskOf<void> TaskPromise<void>::get_return_object(CoroutineName name) noexcept {
     auto frame = coro::coroutine_handle<TaskPromise<void>>::from_promise(*this);
-    SetFrame(frame);
+    SetFrame(frame, name);
     return TaskOf<void>(frame);
 }
 

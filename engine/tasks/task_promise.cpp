@@ -2,18 +2,31 @@
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/core/component.h"
 #include "engine/tasks/task_scheduler.h"
 
 namespace engine::detail {
 
-TaskPromiseBase::TaskPromiseBase(TaskOwner& owner)
-    : ownerName_(owner.name), ownerAlive_(owner.alive) {}
+void TaskPromiseBase::SetOwner(TaskOwner& owner) {
+    givenName_ = owner.name;
+    ownerAlive_ = owner.alive;
+}
+
+void TaskPromiseBase::SetOwner(const Component& owner) {
+    ownerType_ = owner.TypeName();
+    ObjectId id = owner.Id();
+    ownerAlive_ = [id] { return Object::IsAlive(id); };
+}
 
 TaskPromiseBase::~TaskPromiseBase() {
     if (adopter_) adopter_->Forget(*this);
 }
 
-std::string TaskPromiseBase::Name() const { return ownerName_.empty() ? std::string(functionName_) : ownerName_; }
+std::string TaskPromiseBase::Name() const {
+    if (!givenName_.empty()) return givenName_;
+    if (!ownerType_.empty()) return ownerType_ + "." + functionName_;
+    return functionName_;
+}
 
 void TaskPromiseBase::LinkAwaiter(TaskPromiseBase& awaiter, coro::coroutine_handle<> continuation, bool* takeOver) {
     if (awaiter_)
@@ -57,7 +70,12 @@ void TaskPromiseBase::Release(coro::coroutine_handle<> frame, TaskPromiseBase& p
 }
 
 void TaskPromiseBase::Detach() noexcept {
-    auto* scheduler = TaskScheduler::Current();
+    TaskScheduler* scheduler = nullptr;
+    try {
+        scheduler = TaskScheduler::Current();  // may make the engine's on first use
+    } catch (...) {
+        LogCurrentException("the background start of task " + Name());
+    }
     if (!scheduler) {
         // Every wait belongs to a scheduler; without one this task can never
         // be resumed, so its frame would only leak.

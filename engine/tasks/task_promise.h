@@ -14,15 +14,21 @@
 //   another task awaits it leaves the frame to that awaiter;
 // * a chain of tasks awaiting each other is stopped as a whole when any owner
 //   on it is dead (see ChainAlive / StopChain).
+//
+// Owners: a coroutine whose first parameter is a component (the object of a
+// member coroutine counts) is owned by that component; StartTask gives one
+// explicitly. Other tasks have no owner of their own.
 
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/tasks/coroutine.h"
 
 namespace engine {
 
+class Component;
 class TaskScheduler;
 
 namespace detail {
@@ -53,8 +59,20 @@ protected:
 
 class TaskPromiseBase {
 public:
-    explicit TaskPromiseBase(CoroutineName name) noexcept : functionName_(name.text) {}
-    explicit TaskPromiseBase(TaskOwner& owner);
+    // The compiler first tries to make a task's promise from the coroutine's
+    // own parameters; these constructors are how a task finds its owner.
+    TaskPromiseBase() noexcept = default;
+    // A coroutine whose first parameter is a TaskOwner takes it as its owner.
+    template <class... A>
+    explicit TaskPromiseBase(TaskOwner& owner, A&...) {
+        SetOwner(owner);
+    }
+    // A component's member coroutine, or one whose first parameter is a
+    // component: alive while that component is.
+    template <class Self, class... A, class = std::enable_if_t<std::is_base_of_v<Component, Self>>>
+    explicit TaskPromiseBase(Self& owner, A&...) {
+        SetOwner(static_cast<const Component&>(owner));
+    }
     ~TaskPromiseBase();
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
@@ -74,7 +92,8 @@ public:
 
     void unhandled_exception() noexcept { exception_ = std::current_exception(); }
 
-    // The owner's name when it was started with one, else the coroutine function's.
+    // The name given to StartTask; else "<component type>.<function>" for a
+    // task owned by a component; else the coroutine function's name.
     std::string Name() const;
     bool IsDone() const noexcept { return done_; }
     bool IsStopped() const noexcept { return stopped_; }
@@ -106,7 +125,12 @@ public:
     void StopChain() noexcept;
 
 protected:
-    void SetFrame(coro::coroutine_handle<> frame) noexcept { frame_ = frame; }
+    void SetOwner(TaskOwner& owner);
+    void SetOwner(const Component& owner);
+    void SetFrame(coro::coroutine_handle<> frame, CoroutineName name) noexcept {
+        frame_ = frame;
+        functionName_ = name.text;
+    }
 
 private:
     friend class engine::TaskScheduler;
@@ -123,7 +147,8 @@ private:
     bool* takeOver_ = nullptr;              // the awaiter's claim on the frame
     std::exception_ptr exception_;
     const char* functionName_ = "task";
-    std::string ownerName_;
+    std::string givenName_;
+    std::string ownerType_;
     std::function<bool()> ownerAlive_;
 
     bool done_ = false;

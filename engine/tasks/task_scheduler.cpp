@@ -1,17 +1,23 @@
 #include "engine/tasks/task_scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/base/errors.h"
-#include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/tasks/task_promise.h"
+#include "engine/tasks/task_service.h"
 #include "engine/tasks/wait_node.h"
 
 namespace engine {
 namespace {
 
-TaskScheduler* current = nullptr;
+// Living schedulers, oldest first.
+std::vector<TaskScheduler*>& Living() {
+    static std::vector<TaskScheduler*> living;
+    return living;
+}
 
 // Times are compared in whole microseconds, so that a delay of a whole number
 // of frames ends exactly on its frame despite the rounding of the seconds.
@@ -19,7 +25,7 @@ std::int64_t Micros(double seconds) { return std::llround(seconds * 1e6); }
 
 }  // namespace
 
-TaskScheduler::TaskScheduler() : previous_(current) { current = this; }
+TaskScheduler::TaskScheduler() { Living().push_back(this); }
 
 TaskScheduler::~TaskScheduler() {
     // Destroying a frame destroys the frames it awaits; their waits leave the
@@ -29,10 +35,16 @@ TaskScheduler::~TaskScheduler() {
     for (auto* list : {&waiting_, &incoming_})
         for (auto* node : *list)
             if (node) node->scheduler = nullptr;
-    if (current == this) current = previous_;
+    auto& living = Living();
+    living.erase(std::remove(living.begin(), living.end(), this), living.end());
 }
 
-TaskScheduler* TaskScheduler::Current() noexcept { return current; }
+TaskScheduler* TaskScheduler::Current() {
+    auto& living = Living();
+    if (!living.empty()) return living.back();
+    if (auto* engine = Engine::CurrentOrNull()) return &engine->Service<TaskService>().Scheduler();
+    return nullptr;
+}
 
 void TaskScheduler::SetClockSource(std::function<TaskClock()> source) { clockSource_ = std::move(source); }
 
@@ -104,15 +116,18 @@ void TaskScheduler::Tick(const TaskClock& clock) {
     for (std::size_t i = 0; i < waiting_.size(); ++i) {
         auto* node = waiting_[i];
         if (!node) continue;
-        if (!Ended(*node)) {
-            waiting_[i] = nullptr;
+        waiting_[i] = nullptr;
+        // Owners first: no condition of a task whose owner is gone is tested,
+        // and its frames are freed at the first tick after the owner died.
+        bool alive = node->promise->ChainAlive();
+        if (alive && !Ended(*node)) {
             waiting_[kept] = node;
             node->slot = kept++;
             continue;
         }
-        waiting_[i] = nullptr;
         node->scheduler = nullptr;
-        Resume(*node);
+        if (alive) Resume(*node);
+        else node->promise->StopChain();  // may destroy the node's frame
     }
     waiting_.resize(kept);
     ticking_ = false;

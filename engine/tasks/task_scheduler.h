@@ -1,10 +1,9 @@
 #pragma once
 // TaskScheduler: resumes waiting tasks once per frame, at the update stage.
-// The engine owns one and calls Tick after the components' Update; tests make
-// their own and tick it with a hand-made clock.
-// * The newest living scheduler is the current one (Current()): waits register
-//   with it and background tasks belong to it. Destroying it makes the one
-//   before it current again.
+// The engine owns one (TaskService), ticked after the components' Update;
+// tests without an engine make their own and tick it with a hand-made clock.
+// * The current scheduler (Current()) is the newest living one, else the
+//   running engine's: waits register with it and background tasks belong to it.
 // * A tick first takes in the waits begun since the previous tick took in its
 //   own, then checks every wait in the order the waits began and resumes the
 //   ones that ended. A wait begun during a tick (by a task it resumed) is
@@ -13,8 +12,9 @@
 //   false there, never inside the Cancel call (so a Cancel made in OnDestroy
 //   runs no task code). A wait whose token is already cancelled when it begins
 //   does not suspend at all.
-// * Before resuming a task the scheduler checks the owners of its await chain;
-//   when one is dead the chain's frames are destroyed instead.
+// * At every tick, before it tests a wait, the scheduler checks the owners of
+//   the waiting task's await chain; when one is dead the chain's frames are
+//   destroyed instead (so a wait-until condition never runs for a dead owner).
 // * The destructor destroys the frames of every background task still waiting.
 // Main thread only.
 
@@ -39,8 +39,9 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler new waits and background tasks go to, or null.
-    static TaskScheduler* Current() noexcept;
+    // The scheduler new waits and background tasks go to: the newest living
+    // scheduler, else the running engine's (made on first use), else null.
+    static TaskScheduler* Current();
 
     // Where waits read the time at which they begin. Without a source (the
     // default) a wait begins at the clock of the latest tick (all zero before
@@ -78,7 +79,6 @@ private:
     bool ticking_ = false;
     detail::TaskPromiseBase* background_ = nullptr;  // head of the background list
     std::size_t backgroundCount_ = 0;
-    TaskScheduler* previous_ = nullptr;
 };
 
 }  // namespace engine

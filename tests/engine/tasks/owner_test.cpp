@@ -48,11 +48,11 @@ TEST(Owner, TaskOfADeadOwnerIsDestroyedWithoutResuming) {
     EXPECT_EQ(gates.localsAlive, 2);
     frames.Frames(20);  // the effects ran at 250 ms
     gates.alive = false;
-    frames.Frame();
-    EXPECT_EQ(gates.localsAlive, 1) << "not yet resumed: nothing destroyed yet";
-    frames.Frames(30);  // the 500 ms delay ends: its resumption finds the owner dead
-    EXPECT_EQ(gates.events, (std::vector<std::string>{"effects"}));
+    EXPECT_EQ(gates.localsAlive, 1);
+    frames.Frame();  // the next tick finds the owner dead, though the delay has not ended
     EXPECT_EQ(gates.localsAlive, 0);
+    frames.Frames(30);
+    EXPECT_EQ(gates.events, (std::vector<std::string>{"effects"}));
     EXPECT_EQ(frames.scheduler.BackgroundTaskCount(), 0u);
     EXPECT_EQ(frames.scheduler.WaitCount(), 0u);
 }
@@ -90,7 +90,7 @@ TEST(Owner, DeathStopsTheTasksItAwaitsToo) {
     });
     frames.Frames(7);  // the first child ended
     outer.alive = false;
-    frames.Frames(10);  // the second child's resumption finds a dead owner on its chain
+    frames.Frames(10);  // the second child's chain has a dead owner: it is not resumed either
     EXPECT_EQ(inner.events, (std::vector<std::string>{"effects"}));
     EXPECT_TRUE(outer.events.empty());
     EXPECT_EQ(outer.localsAlive, 0);
@@ -124,6 +124,23 @@ TEST(StartTask, KeepsTheBodysCapturesAliveAndNamesItsFailures) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Level_12"}));
     EXPECT_EQ(log->Lines(LogLevel::Error),
               (std::vector<std::string>{"Exception in task LevelBuilder.Start: scene Level_12 not found"}));
+}
+
+TEST(Owner, NoConditionIsTestedForADeadOwner) {
+    FrameClock frames;
+    Gates gates;
+    int tests = 0;
+    StartTask("Building", gates.Alive(), [&]() -> Task {
+        co_await WaitUntil([&] {
+            ++tests;  // would read a destroyed component
+            return false;
+        });
+    });
+    frames.Frames(2);
+    gates.alive = false;
+    frames.Frames(2);
+    EXPECT_EQ(tests, 2);
+    EXPECT_EQ(frames.scheduler.WaitCount(), 0u);
 }
 
 TEST(Owner, ThrowingOwnerCheckIsLoggedAndCountsAsDead) {
