@@ -29,6 +29,7 @@ namespace engine {
 
 template <class T>
 class TaskOf;
+class WhenAllAwaiter;
 
 namespace detail {
 
@@ -155,11 +156,10 @@ public:
         return detail::TaskAwaiter<T, true>(std::exchange(frame_, {}));
     }
 
-    // The task's bookkeeping; for the tasks module's own use.
-    promise_type& Promise() const noexcept { return frame_.promise(); }
-
 private:
     friend promise_type;
+    friend class WhenAllAwaiter;
+    promise_type& Promise() const noexcept { return frame_.promise(); }
     explicit TaskOf(Handle frame) noexcept : frame_(frame) {}
     void Reset() noexcept {
         if (frame_) {

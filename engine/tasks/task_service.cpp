@@ -5,15 +5,15 @@
 namespace engine {
 namespace {
 
-TaskClock FrameClock() { return TaskClock{Time::CurrentTime(), Time::UnscaledTime(), Time::FrameCount()}; }
+TaskClock EngineClock() { return TaskClock{Time::CurrentTime(), Time::UnscaledTime(), Time::FrameCount()}; }
 
 }  // namespace
 
 TaskService::TaskService(Engine& engine) {
-    scheduler_.SetClockSource(&FrameClock);
+    scheduler_.SetClockSource(&EngineClock);
     // The hook dies with the engine, which clears its hooks before its services.
     engine.AddHook(FrameHook::Update, hook_order::kTasks, "task continuations",
-                   [this] { scheduler_.Tick(FrameClock()); });
+                   [this] { scheduler_.Tick(EngineClock()); });
 }
 
 TaskScheduler& TaskService::Current() { return Engine::Current().Service<TaskService>().Scheduler(); }

@@ -16,7 +16,7 @@ bool Wait::await_ready() {
     if (node_.kind == detail::WaitNode::Kind::Until && !node_.predicate)
         throw MissingArgumentError("condition", "WaitUntil needs a condition to test; pass a function that returns true when the wait is over.");
     if (!TaskScheduler::Current())
-        throw Error("There is no TaskScheduler to wait with; the engine owns one, and a test must create its own before its tasks wait.");
+        throw Error("There is no TaskScheduler to wait with; run an engine (it makes one), or create a TaskScheduler before tasks wait.");
     if (node_.token.IsCancellationRequested()) {
         node_.result = false;
         return true;

@@ -8,7 +8,8 @@
 //   already cancelled when it begins: then it ends at once with false.
 // * A cancel during the wait is noticed at the next tick, which resumes the
 //   task with false; a cancel wins over a wait that ends at the same tick.
-// * Awaiting with no TaskScheduler alive raises Error in the task.
+// * Awaiting with no TaskScheduler alive and no engine running raises Error
+//   in the task.
 
 #include <functional>
 #include <utility>

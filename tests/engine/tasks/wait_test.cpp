@@ -244,8 +244,8 @@ TEST(Wait, MisuseIsReportedInTheTask) {
         auto noCondition = record([] { return WaitUntil(nullptr); });
     }
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "There is no TaskScheduler to wait with; the engine owns one, and a test must "
-                          "create its own before its tasks wait.",
+                          "There is no TaskScheduler to wait with; run an engine (it makes one), or create a "
+                          "TaskScheduler before tasks wait.",
                           "WaitUntil needs a condition to test; pass a function that returns true when the "
                           "wait is over."}));
 }
