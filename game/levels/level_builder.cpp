@@ -156,15 +156,19 @@ void LevelBuilder::Awake() {
     LevelData entry = GetLevelData(levelNumber, RandomizeLevelsAfterCycle, loops);
     if (location.empty()) location = entry.Location.ScenePath();
 
-    currentLoop_ = loops;
-    currentLevel_ = levelNumber;
-    currentLevelData_ = entry;
-    isRandomLevel_ = RandomizeLevelsAfterCycle && loops > 1;
+    Publish(levelNumber, entry, loops, RandomizeLevelsAfterCycle && loops > 1);
 
     locationPath_ = location;
     loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(location, engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(entry.Scene.ScenePath(), engine::LoadSceneMode::Additive)};
+}
+
+void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {
+    currentLoop_ = loop;
+    currentLevel_ = level;
+    currentLevelData_ = data;
+    isRandomLevel_ = isRandom;
 }
 
 void LevelBuilder::Update() {

@@ -34,6 +34,10 @@ public:
     static int CurrentLoop() { return currentLoop_; }
     static bool IsRandomLevel() { return isRandomLevel_; }
 
+    // Sets the four values together, as a start-up does. Tools and tests that
+    // build a play without the loading scene use it directly.
+    static void Publish(int level, const LevelData& data, int loop, bool isRandom);
+
     // The entry for a 1-based level number and its cycle (`loops`, from 1).
     // Raises engine::Error when the catalogue is empty or no game settings are packaged.
     static LevelData GetLevelData(int currentLevel, bool randomizeAfterLoop, int& loops);
