@@ -6,7 +6,8 @@
 // The pointer is the mouse, or the first touch while a touch is on the
 // screen; positions are screen pixels from the bottom-left corner. Every call
 // reads the state of the current frame (see InputState) and throws
-// NotSupportedError when no engine runs.
+// NotSupportedError when no engine runs. The mouse calls read the mouse alone:
+// code that must also work on touch screens asks for the pointer.
 
 #include <vector>
 

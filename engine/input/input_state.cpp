@@ -4,17 +4,6 @@
 
 namespace engine {
 
-const char* ToString(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
-    }
-    return "Began";
-}
-
 InputState::InputState(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(FrameHook::Input, hook_order::kInput, "input state", [this] { Update(); });
 }
