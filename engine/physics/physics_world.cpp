@@ -19,6 +19,7 @@ namespace {
 // Rays longer than this are cut short in the broadphase; shapes are tested
 // exactly, so the cut costs no precision.
 constexpr float kFarRay = 1e7f;
+constexpr float kRayPad = 0.01f;
 
 btDefaultCollisionConstructionInfo SmallPools() {
     // The world never runs Bullet's own pair processing, so its pools stay tiny.
@@ -69,7 +70,8 @@ public:
             m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
-        m_lambda_max = std::min(maxDistance, kFarRay);
+        // Padded: the broadphase culls boxes that start exactly at the ray's end.
+        m_lambda_max = std::min(maxDistance, kFarRay) + kRayPad;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
