@@ -1,6 +1,11 @@
 # Helpers shared by every module and test folder.
 
 set(DEFLECT_WARNINGS -Wall -Wextra)
+# GCC 12 reports false -Warray-bounds / -Wrestrict inside libstdc++'s string and
+# tree code when optimising (GCC bugs 105329, 105651); they are not ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND DEFLECT_WARNINGS -Wno-array-bounds -Wno-restrict)
+endif()
 
 # deflect_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [SOURCES files...])
 # Declares the library of the current folder. Without SOURCES it takes every
@@ -36,6 +41,8 @@ function(deflect_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Tests find their fixture files through DEFLECT_SOURCE_DIR.
+  target_compile_definitions(${name} PRIVATE DEFLECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,193 @@
+#pragma once
+// Engine: one world and its frame loop. Exactly one engine is current at a
+// time (the last one made); static facades (SceneManager, Time, Find...) act
+// on it. Destroying the engine tears every scene down (OnDisable, OnDestroy).
+//
+// Frame(dt):
+//   1 platform events, then the Input hooks (input state, gestures, UI pointer events)
+//   2 pending scene loads and unloads complete (Awake/OnEnable of new objects, completion events)
+//   3 Start of components that have not started
+//   4 fixed steps: the scaled, clamped dt is accumulated; while a whole fixed
+//     delta time is due: FixedUpdate of components, then the FixedStep hooks
+//     (fixed-update tweens, physics sync, trigger and collision events)
+//   5 Update of components, then the Update hooks (task continuations, frame tweens)
+//   6 LateUpdate of components, then the LateUpdate hooks
+//   7 the destroy queue is flushed
+//   8 the Render hooks, when the platform draws
+// Hooks and components added during a pass run from the next pass.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/platform.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class AsyncOperation;
+class SceneContentLoader;
+
+enum class FrameHook { Input, FixedStep, Update, LateUpdate, Render };
+
+// Conventional hook orders within a stage, lowest first.
+namespace hook_order {
+inline constexpr int kInput = 100;
+inline constexpr int kGestures = 200;
+inline constexpr int kUiEvents = 300;
+inline constexpr int kFixedTweens = 100;
+inline constexpr int kPhysicsSync = 200;
+inline constexpr int kPhysicsEvents = 300;
+inline constexpr int kTasks = 100;
+inline constexpr int kFrameTweens = 200;
+inline constexpr int kRenderCameras = 100;
+inline constexpr int kRenderUi = 200;
+}  // namespace hook_order
+
+// Engine services: per-engine singletons made on first use (physics world,
+// task scheduler, tween manager...). They are destroyed with the engine after
+// its scenes, in reverse order of creation.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
+struct EngineOptions {
+    // Seeds the shared random source when set.
+    bool seedRandom = false;
+    std::uint64_t randomSeed = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Platform> platform, EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; throws NotSupportedError when none exists.
+    static Engine& Current();
+    static Engine* CurrentOrNull() noexcept;
+
+    Platform& GetPlatform() noexcept { return *platform_; }
+
+    // Runs one frame of `dt` seconds of real time.
+    void Frame(double dt);
+
+    // Adds a hook; returns an id for RemoveHook. Hooks of one stage run by order, then by age.
+    std::uint64_t AddHook(FrameHook stage, int order, std::string name, std::function<void()> fn);
+    void RemoveHook(std::uint64_t id);
+
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return static_cast<T&>(*it->second);
+        auto service = std::make_unique<T>(*this);
+        T& ref = *service;
+        services_.emplace(std::type_index(typeid(T)), std::move(service));
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Calls fn(component) on every active-and-enabled component of the loaded
+    // scenes, in stable order (scene load order, then hierarchy order).
+    void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+    // Every live GameObject of the loaded scenes in that order (inactive ones included).
+    std::vector<GameObject*> AllSceneObjects();
+
+    // Marks the hierarchy or component list as changed (the frame's component list is rebuilt).
+    void MarkStructureChanged() noexcept { ++structureVersion_; }
+
+    // Runs `fn`, logging an exception that escapes it as "Exception in <where>: ...".
+    static bool Guard(const char* where, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class ComponentLifecycle;
+    friend class Time;
+    friend void Destroy(Object* object);
+    friend void DestroyImmediate(Object* object);
+
+    struct Hook {
+        std::uint64_t id;
+        FrameHook stage;
+        int order;
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct PendingSceneOp {
+        std::shared_ptr<AsyncOperation> op;
+        std::string path;  // load: the resolved path
+        std::string name;
+        LoadSceneMode mode;
+        Scene* unload = nullptr;
+    };
+
+    void RunHooks(FrameHook stage);
+    void CompleteSceneOps();
+    void StartComponents();
+    void FixedSteps(double scaledDt);
+    void CallOnActive(void (Component::*hook)(), const char* hookName);
+    void FlushDestroyQueue();
+    const std::vector<Component*>& ActiveComponents();
+
+    GameObject& AdoptObject(std::unique_ptr<GameObject> object);
+    void QueueDestroy(Object& object);
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void UnloadSceneNow(Scene& scene);
+
+    std::unique_ptr<Platform> platform_;
+
+    // Object ownership: every GameObject, scene or template.
+    std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+
+    // Scenes in load order; the survive-loads scene is kept apart.
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> dontDestroyScene_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::vector<PendingSceneOp> pendingSceneOps_;
+    std::unique_ptr<SceneContentLoader> contentLoader_;
+    bool isEditor_ = false;
+
+    std::vector<Hook> hooks_;
+    std::uint64_t nextHookId_ = 1;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<std::type_index> serviceOrder_;
+
+    std::vector<ObjectId> destroyQueue_;
+
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t activeListVersion_ = 0;
+    std::vector<Component*> activeComponents_;
+
+    // Time.
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, realtime_ = 0;
+    double deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02;
+    float timeScale_ = 1.0f;
+    double maximumDeltaTime_ = 1.0 / 3.0;
+    double fixedAccumulator_ = 0;
+    std::int64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

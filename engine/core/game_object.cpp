@@ -1,0 +1,80 @@
+#include "engine/core/game_object.h"
+
+#include "engine/base/errors.h"
+#include "engine/core/engine.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform)
+    : Object(std::move(name)),
+      ownedTransform_(transform ? std::move(transform) : std::make_unique<Transform>()),
+      transform_(ownedTransform_.get()),
+      scene_(scene) {
+    transform_->gameObject_ = this;
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) {
+    Scene* scene = SceneManager::GetActiveScene();
+    if (!scene) throw NotSupportedError("GameObject::Create needs a loaded scene; create or load one first.");
+    return Create(std::move(name), scene);
+}
+
+GameObject& GameObject::Create(std::string name, Scene* scene, std::unique_ptr<Transform> transform) {
+    Engine& engine = Engine::Current();
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, std::move(transform)));
+    GameObject& ref = engine.AdoptObject(std::move(object));
+    if (scene) scene->AddRoot(&ref);
+    engine.MarkStructureChanged();
+    return ref;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw NotSupportedError("A layer is a number from 0 to 31, not " + std::to_string(layer) + ".");
+    layer_ = layer;
+}
+
+bool GameObject::ActiveInHierarchy() const noexcept {
+    if (!scene_) return false;
+    for (const Transform* t = transform_; t; t = t->Parent())
+        if (!t->GetGameObject().activeSelf_) return false;
+    return true;
+}
+
+bool GameObject::ActiveInHierarchyOrTemplate() const noexcept {
+    for (const Transform* t = transform_; t; t = t->Parent())
+        if (!t->GetGameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    if (auto* engine = Engine::CurrentOrNull()) engine->MarkStructureChanged();
+    bool now = ActiveInHierarchy();
+    if (now && !was) ComponentLifecycle::ActivateTree(*this);
+    if (!now && was) ComponentLifecycle::DeactivateTree(*this);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    if (dynamic_cast<Transform*>(component.get()))
+        throw NotSupportedError("A GameObject has exactly one Transform; it cannot get another.");
+    component->gameObject_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    if (auto* engine = Engine::CurrentOrNull()) engine->MarkStructureChanged();
+    ComponentLifecycle::Activate(ref);
+    return ref;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (Transform* child : transform_->Children()) child->GetGameObject().SetSceneRecursive(scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/core/lifecycle.h"
+
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+void ComponentLifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
+    try {
+        (component.*hook)();
+    } catch (...) {
+        std::string where(component.TypeName());
+        where += ".";
+        where += hookName;
+        where += " of '";
+        where += component.ObjectName();
+        where += "'";
+        LogCurrentException(where);
+    }
+}
+
+void ComponentLifecycle::Activate(Component& c) {
+    if (c.destroyed_ || !c.gameObject_->ActiveInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Call(c, &Component::Awake, "Awake");
+        // Awake may have disabled, deactivated or destroyed it.
+        if (c.destroyed_ || !c.gameObject_->ActiveInHierarchy()) return;
+    }
+    if (c.enabled_ && !c.onEnableCalled_) {
+        c.onEnableCalled_ = true;
+        Call(c, &Component::OnEnable, "OnEnable");
+    }
+}
+
+void ComponentLifecycle::Deactivate(Component& c) {
+    if (!c.onEnableCalled_) return;
+    c.onEnableCalled_ = false;
+    Call(c, &Component::OnDisable, "OnDisable");
+}
+
+void ComponentLifecycle::ActivateTree(GameObject& root) {
+    if (!root.ActiveInHierarchy()) return;
+    Activate(*root.transform_);
+    // A snapshot: hooks may add components or children.
+    std::vector<Ref<Component>> components;
+    for (auto& c : root.components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (auto* c = ref.Get()) Activate(*c);
+    std::vector<Ref<Transform>> children(root.transform_->Children().begin(), root.transform_->Children().end());
+    for (auto& child : children)
+        if (auto* t = child.Get()) ActivateTree(t->GetGameObject());
+}
+
+void ComponentLifecycle::DeactivateTree(GameObject& root) {
+    std::vector<Ref<Component>> components;
+    for (auto& c : root.components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (auto* c = ref.Get()) Deactivate(*c);
+    std::vector<Ref<Transform>> children(root.transform_->Children().begin(), root.transform_->Children().end());
+    for (auto& child : children)
+        if (auto* t = child.Get()) DeactivateTree(t->GetGameObject());
+}
+
+void ComponentLifecycle::Teardown(Component& c) {
+    if (c.destroyed_) return;
+    Deactivate(c);
+    c.destroyed_ = true;
+    if (c.destroySource_) c.destroySource_->Cancel();
+    if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+}
+
+}  // namespace engine

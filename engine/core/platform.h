@@ -1,0 +1,28 @@
+#pragma once
+// What the engine needs of the machine it runs on. The headless platform
+// (tests, tools) and the desktop and browser platforms implement it.
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // The drawable size in pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // Dots per inch of the display; 0 when unknown.
+    virtual float ScreenDpi() const { return 0.0f; }
+    // True on phones and tablets (touch is the main input).
+    virtual bool IsMobile() const { return false; }
+    // False for the headless platform: nothing is drawn.
+    virtual bool Renders() const { return false; }
+    // Called at the start of every frame, before the input stage hooks.
+    virtual void PumpEvents() {}
+    // Called after the render stage.
+    virtual void Present() {}
+    // True once the user asked to quit.
+    virtual bool QuitRequested() const { return false; }
+};
+
+}  // namespace engine

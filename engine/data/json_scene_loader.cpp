@@ -1,0 +1,51 @@
+#include "engine/data/json_scene_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/log.h"
+#include "engine/core/scene.h"
+#include "engine/data/data_error.h"
+#include "engine/data/object_builder.h"
+#include "engine/data/project.h"
+
+namespace engine {
+
+void JsonSceneLoader::Scan() {
+    scanned_ = true;
+    for (const std::string& path : Project::ListFiles("assets", kExtension)) {
+        auto slash = path.find_last_of('/');
+        std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        std::string name = file.substr(0, file.size() - kExtension.size());
+        byPath_.emplace(path, path);
+        if (!byName_.emplace(name, path).second)
+            Log::Warning("Two scenes are named '" + name + "'; by name, " + byName_[name] + " is loaded, not " + path);
+    }
+}
+
+std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
+    if (!scanned_) Scan();
+    if (auto it = byPath_.find(nameOrPath); it != byPath_.end()) return it->second;
+    if (auto it = byName_.find(nameOrPath); it != byName_.end()) return it->second;
+    return {};
+}
+
+void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(Project::ReadText(path));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+    if (!root.is_object()) throw DataError(path, "", "a scene file is a JSON object");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "objects") throw DataError(path, "/" + it.key(), "unknown key '" + it.key() + "'");
+    const auto& objects = root["objects"];
+    if (!objects.is_array()) throw DataError(path, "/objects", "expected an array of objects");
+
+    ObjectBuilder builder(path);
+    for (std::size_t i = 0; i < objects.size(); ++i) builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr);
+    builder.ApplyFields();
+    for (GameObject* root : builder.Release()) SceneManager::MoveGameObjectToScene(*root, scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/data/project.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/data/data_error.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path& Override() {
+    static fs::path root;
+    return root;
+}
+
+fs::path SearchUp(fs::path from) {
+    std::error_code ec;
+    for (fs::path p = from; !p.empty(); p = p.parent_path()) {
+        if (fs::is_directory(p / "assets", ec)) return p;
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
+fs::path FindRoot() {
+    if (const char* env = std::getenv("DEFLECT_PROJECT_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (auto found = SearchUp(fs::current_path(ec)); !found.empty()) return found;
+    auto exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        if (auto found = SearchUp(exe.parent_path()); !found.empty()) return found;
+    }
+    return fs::current_path(ec);
+}
+
+}  // namespace
+
+fs::path Project::Root() {
+    if (Override().empty()) Override() = FindRoot();
+    return Override();
+}
+
+void Project::SetRoot(fs::path root) { Override() = std::move(root); }
+
+fs::path Project::Resolve(std::string_view projectPath) { return Root() / fs::path(std::string(projectPath)); }
+
+std::string Project::ReadText(std::string_view projectPath) {
+    std::ifstream in(Resolve(projectPath), std::ios::binary);
+    if (!in) throw DataError(std::string(projectPath), "", "the file cannot be opened; check that it is packaged");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw DataError(std::string(projectPath), "", "the file cannot be read");
+    return text.str();
+}
+
+std::vector<std::string> Project::ListFiles(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path base = Root();
+    fs::path dir = Resolve(folder);
+    if (!fs::is_directory(dir, ec)) return out;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        out.push_back(fs::relative(it->path(), base, ec).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/storage/data_folder.h"
+
+#include <SDL_error.h>
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/base/errors.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kEnvironmentVariable = "DEFLECT_DATA_DIR";
+constexpr const char* kOrganisation = "Deflect";
+constexpr const char* kApplication = "Deflect";
+
+std::filesystem::path& OverridePath() {
+    static std::filesystem::path path;
+    return path;
+}
+
+std::filesystem::path PlatformFolder() {
+    char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
+    if (!pref) {
+        throw Error(std::string("Cannot find the folder for the game's data: ") + SDL_GetError() +
+                    ". Set " + kEnvironmentVariable + " or pass --data-dir to name a writable folder.");
+    }
+    std::filesystem::path path(pref);
+    SDL_free(pref);
+    return path;
+}
+
+std::filesystem::path ChosenFolder() {
+    const char* fromEnvironment = std::getenv(kEnvironmentVariable);
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    if (!OverridePath().empty()) return OverridePath();
+    return PlatformFolder();
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Path() {
+    // SDL's folder ends with a separator; drop it so that every source gives
+    // the same shape of path.
+    std::filesystem::path folder = ChosenFolder();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        std::string reason = error ? error.message() : "a file of that name is in the way";
+        throw Error("Cannot create the data folder " + folder.string() + ": " + reason +
+                    ". Set " + kEnvironmentVariable + " or pass --data-dir to name a writable folder.");
+    }
+    return folder;
+}
+
+void DataFolder::SetOverride(std::filesystem::path path) {
+    OverridePath() = std::move(path);
+}
+
+const std::filesystem::path& DataFolder::Override() {
+    return OverridePath();
+}
+
+}  // namespace engine

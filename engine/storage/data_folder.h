@@ -1,0 +1,28 @@
+#pragma once
+// The folder where the game keeps what it writes (stored settings, the
+// analytics queue). Native builds only.
+//
+// The folder is chosen in this order:
+//   1. the DEFLECT_DATA_DIR environment variable, when set and not empty;
+//   2. the override set by the game (its --data-dir option);
+//   3. the platform's per-user data folder for the game, from SDL
+//      (for example ~/.local/share/Deflect/Deflect on Linux).
+// Main thread only.
+
+#include <filesystem>
+
+namespace engine {
+
+class DataFolder {
+public:
+    // The chosen folder, created (with its parents) when missing. Throws
+    // engine::Error, naming the folder and the reason, when no folder can be
+    // found or made.
+    static std::filesystem::path Path();
+
+    // Used when DEFLECT_DATA_DIR is not set. An empty path clears it.
+    static void SetOverride(std::filesystem::path path);
+    static const std::filesystem::path& Override();
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Where the stored settings live. StoredSettings forwards every call to one
+// installed SettingsBackend; a backend decides how values reach the disk (or
+// not). Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// A stored value keeps the type it was written with: an integer or a text.
+using SettingValue = std::variant<int, std::string>;
+
+class SettingsBackend {
+public:
+    virtual ~SettingsBackend() = default;
+
+    // The value stored under `key`, or nothing when the key is absent.
+    virtual std::optional<SettingValue> Find(std::string_view key) const = 0;
+
+    // Stores `value` under `key`, replacing any value of either type. Returns
+    // true once the value is saved; false when it could not be saved, after
+    // the backend has logged why. Either way the next Find sees the new value.
+    virtual bool Set(std::string_view key, SettingValue value) = 0;
+
+    // Removes `key` (nothing happens when it is absent). Returns true once the
+    // removal is saved; false, after logging why, when it could not be. Either
+    // way the next Find sees the key as absent.
+    virtual bool Delete(std::string_view key) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// One SQLite settings file: its connection, its checks and its prepared
+// statements. The policy (what to do with a bad file, with a failed write)
+// belongs to SqliteSettingsBackend. Internal to engine_storage.
+//
+// The file holds one table, settings(key TEXT PRIMARY KEY, value), whose
+// values keep SQLite's own type: INTEGER for integers, TEXT for texts. The
+// journal is a write-ahead log and every commit is synced to disk before it
+// returns, so a committed change survives the process being killed or the
+// machine losing power.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/settings_backend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+using SettingsMap = std::map<std::string, SettingValue, std::less<>>;
+
+// One change to write: a value to store, or nothing to delete the key.
+struct SettingChange {
+    std::string key;
+    std::optional<SettingValue> value;
+};
+
+class SettingsDatabase {
+public:
+    enum class OpenStatus {
+        Open,        // ready: the values are loaded and writes may follow
+        Unreadable,  // the file is not a sound settings database (garbage, truncated, other schema)
+        Failed,      // the file could not be opened for another reason (permissions, I/O, locks)
+    };
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Failed;
+        std::string reason;   // why, when not Open
+        SettingsMap values;   // every stored value, when Open
+    };
+
+    SettingsDatabase() = default;
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    // Opens `file`, creating an empty settings database when the file is
+    // missing or empty, checks it and reads every value. Any other outcome
+    // than Open leaves the database closed. Rows whose value is neither a
+    // text nor an integer that fits an int are left out with a warning.
+    OpenResult Open(const std::filesystem::path& file);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Applies every change in one transaction, committed and synced before it
+    // returns. Returns nothing on success, or the reason of the failure, in
+    // which case none of the changes is stored.
+    std::optional<std::string> Write(const std::vector<SettingChange>& changes);
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    void CheckIntegrity();
+    bool CheckSchema();
+    void UseWriteAheadLog(const std::filesystem::path& file);
+    SettingsMap LoadValues(const std::filesystem::path& file);
+    void PrepareStatements();
+    Statement Prepare(const char* sql);
+    void Execute(sqlite3_stmt* statement);
+    void Apply(const SettingChange& change);
+    void RollBackIfOpen();
+
+    sqlite3* db_ = nullptr;
+    Statement begin_, commit_, rollback_, upsert_, delete_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/storage/sqlite_settings_backend.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/storage/bad_file.h"
+#include "engine/storage/data_folder.h"
+
+namespace engine {
+
+namespace {
+
+std::string Quoted(std::string_view key) {
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted.append(1, '"').append(key).append(1, '"');
+    return quoted;
+}
+
+std::string ChangeName(std::string_view key, const std::optional<SettingValue>& value) {
+    return value ? Quoted(key) : std::string("the deletion of ").append(Quoted(key));
+}
+
+}  // namespace
+
+SqliteSettingsBackend::SqliteSettingsBackend(std::filesystem::path file) : file_(std::move(file)) {
+    OpenFile();
+}
+
+SqliteSettingsBackend::SqliteSettingsBackend(InMemoryOnly) {}
+
+SqliteSettingsBackend::~SqliteSettingsBackend() {
+    if (unsaved_.empty() || !database_.IsOpen()) return;
+    std::vector<SettingChange> changes;
+    std::string names;
+    for (const auto& [key, value] : unsaved_) {
+        changes.push_back({key, value});
+        names += (names.empty() ? "" : ", ") + ChangeName(key, value);
+    }
+    if (auto failure = database_.Write(changes)) {
+        Log::Error("Stored settings: could not save " + names + " to " + file_.string() + " before closing (" +
+                   *failure + "); these changes are lost.");
+    }
+}
+
+std::unique_ptr<SqliteSettingsBackend> SqliteSettingsBackend::OpenInDataFolder() {
+    try {
+        return std::make_unique<SqliteSettingsBackend>(DataFolder::Path() / kFileName);
+    } catch (const Error& error) {
+        Log::Error(std::string(error.what()) + " Progress will not be saved in this run.");
+        return std::unique_ptr<SqliteSettingsBackend>(new SqliteSettingsBackend(InMemoryOnly{}));
+    }
+}
+
+void SqliteSettingsBackend::OpenFile() {
+    SettingsDatabase::OpenResult opened = database_.Open(file_);
+    if (opened.status == SettingsDatabase::OpenStatus::Unreadable) {
+        if (!OpenAfterMovingAside(opened.reason)) return;
+        opened = database_.Open(file_);
+    }
+    if (opened.status != SettingsDatabase::OpenStatus::Open) {
+        database_.Close();
+        Log::Error("Stored settings: could not open " + file_.string() + " (" + opened.reason +
+                   "); progress will not be saved in this run. Check that the folder exists and is writable.");
+        return;
+    }
+    values_ = std::move(opened.values);
+}
+
+// Returns false, after logging why, when the file could not be moved.
+bool SqliteSettingsBackend::OpenAfterMovingAside(const std::string& reason) {
+    try {
+        std::filesystem::path moved = MoveAsideAsBad(file_);
+        Log::Error("Stored settings: " + file_.string() + " could not be read (" + reason + "); it was moved to " +
+                   moved.string() + " and the game goes on with fresh settings.");
+        return true;
+    } catch (const std::filesystem::filesystem_error& error) {
+        Log::Error("Stored settings: " + file_.string() + " could not be read (" + reason +
+                   ") nor moved aside (" + error.code().message() +
+                   "); progress will not be saved in this run. Move the file away to start afresh.");
+        return false;
+    }
+}
+
+std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value) {
+    values_.insert_or_assign(std::string(key), value);
+    return Save(key, std::move(value));
+}
+
+bool SqliteSettingsBackend::Delete(std::string_view key) {
+    auto found = values_.find(key);
+    if (found != values_.end()) values_.erase(found);
+    return Save(key, std::nullopt);
+}
+
+// Writes this change together with every change that is still unsaved, so
+// that a store that failed once catches up as soon as writing works again.
+bool SqliteSettingsBackend::Save(std::string_view key, std::optional<SettingValue> value) {
+    if (!database_.IsOpen()) {
+        Log::Error("Stored settings: could not save " + ChangeName(key, value) +
+                   " (no settings file is open); the value is kept for this run only.");
+        return false;
+    }
+    std::string name = ChangeName(key, value);
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    std::vector<SettingChange> changes;
+    changes.reserve(unsaved_.size());
+    for (const auto& [unsavedKey, unsavedValue] : unsaved_) changes.push_back({unsavedKey, unsavedValue});
+    if (auto failure = database_.Write(changes)) {
+        Log::Error("Stored settings: could not save " + name + " to " + file_.string() + " (" + *failure +
+                   "); the value is kept for this run and saved with the next write that succeeds.");
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The desktop game's stored settings: one SQLite file, by default
+// "settings.db" in the data folder (see DataFolder). Native builds only.
+//
+// Writes. Every Set and Delete is committed in its own transaction, synced
+// to the disk, before it returns true: a change that was acknowledged
+// survives the process being killed at any moment. The file keeps a
+// write-ahead log ("-wal" and "-shm" side files next to it).
+//
+// Reads come from a copy of the values that the backend keeps in memory, so
+// they never touch the disk and never fail.
+//
+// A file that is not a sound settings database (garbage bytes, a truncated
+// or damaged file, another schema) is never deleted or overwritten: it is
+// moved aside, with its side files, to "settings.db.bad" (or the first free
+// "settings.db.bad.N"), an error naming both files is logged, and the game
+// goes on with a fresh, empty file, that is with the default values. A file
+// that cannot be opened for another reason (no permission, a missing folder,
+// an I/O error) is left alone: the error is logged and the backend keeps
+// the run's values in memory only, logging an error on every write.
+//
+// A write that fails at run time (the disk is full, the file became read
+// only) never throws: it logs an error naming the key, returns false, and
+// the new value stays readable for the rest of the run. Every unsaved change
+// is written again with the next write, and when the backend closes, until
+// one succeeds.
+//
+// The game installs it at start-up:
+//   engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+//
+// Main thread only; one backend per file.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/storage/settings_backend.h"
+#include "engine/storage/settings_database.h"
+
+namespace engine {
+
+class SqliteSettingsBackend : public SettingsBackend {
+public:
+    static constexpr const char* kFileName = "settings.db";
+
+    // Opens `file`, or creates it when missing; its folder must exist.
+    // Never throws for a bad or missing file (see above).
+    explicit SqliteSettingsBackend(std::filesystem::path file);
+    // Saves the changes still unsaved, if it can, and closes the file.
+    ~SqliteSettingsBackend() override;
+    SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
+    SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;
+
+    // A backend over kFileName in DataFolder::Path(). When there is no data
+    // folder, the error is logged and the backend keeps values in memory only.
+    static std::unique_ptr<SqliteSettingsBackend> OpenInDataFolder();
+
+    std::optional<SettingValue> Find(std::string_view key) const override;
+    bool Set(std::string_view key, SettingValue value) override;
+    bool Delete(std::string_view key) override;
+
+    // The settings file.
+    const std::filesystem::path& File() const { return file_; }
+    // True while a settings file is open; false when values live in memory only.
+    bool IsFileOpen() const { return database_.IsOpen(); }
+    // How many keys have changes that are not saved yet.
+    std::size_t UnsavedCount() const { return unsaved_.size(); }
+
+private:
+    struct InMemoryOnly {};
+    explicit SqliteSettingsBackend(InMemoryOnly);
+
+    void OpenFile();
+    bool OpenAfterMovingAside(const std::string& reason);
+    bool Save(std::string_view key, std::optional<SettingValue> value);
+
+    std::filesystem::path file_;
+    SettingsDatabase database_;
+    SettingsMap values_;
+    // Key -> the change not saved yet (nothing for a deletion).
+    std::map<std::string, std::optional<SettingValue>, std::less<>> unsaved_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/storage/stored_settings.h"
+
+#include "engine/base/log.h"
+#include "engine/storage/memory_settings_backend.h"
+
+namespace engine {
+
+namespace {
+
+// An empty slot, made after the log so that the log outlives it: a file
+// backend still installed at exit may log while it closes.
+std::unique_ptr<SettingsBackend> EmptySlotAfterTheLog() {
+    Log::ConsoleEnabled();
+    return nullptr;
+}
+
+std::unique_ptr<SettingsBackend>& InstalledBackend() {
+    static std::unique_ptr<SettingsBackend> backend = EmptySlotAfterTheLog();
+    return backend;
+}
+
+}  // namespace
+
+int StoredSettings::GetInt(std::string_view key, int defaultValue) {
+    auto value = Backend().Find(key);
+    if (value && std::holds_alternative<int>(*value)) return std::get<int>(*value);
+    return defaultValue;
+}
+
+bool StoredSettings::SetInt(std::string_view key, int value) {
+    return Backend().Set(key, value);
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) {
+    auto value = Backend().Find(key);
+    if (value && std::holds_alternative<std::string>(*value)) return std::get<std::string>(std::move(*value));
+    return std::string(defaultValue);
+}
+
+bool StoredSettings::SetString(std::string_view key, std::string_view value) {
+    return Backend().Set(key, std::string(value));
+}
+
+bool StoredSettings::HasKey(std::string_view key) {
+    return Backend().Find(key).has_value();
+}
+
+bool StoredSettings::DeleteKey(std::string_view key) {
+    return Backend().Delete(key);
+}
+
+void StoredSettings::SetBackend(std::unique_ptr<SettingsBackend> backend) {
+    InstalledBackend() = backend ? std::move(backend) : std::make_unique<MemorySettingsBackend>();
+}
+
+SettingsBackend& StoredSettings::Backend() {
+    auto& backend = InstalledBackend();
+    if (!backend) backend = std::make_unique<MemorySettingsBackend>();
+    return *backend;
+}
+
+}  // namespace engine

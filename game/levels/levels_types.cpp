@@ -1,0 +1,11 @@
+#include "game/levels/levels_types.h"
+
+#include "engine/data/type_registry.h"
+#include "game/levels/game_settings.h"
+
+void RegisterLevelsTypes() {
+    engine::TypeRegistry::RegisterAsset<GameSettings>();
+    engine::TypeRegistry::RegisterAsset<DebugSettings>();
+    engine::TypeRegistry::RegisterAsset<LevelsSettings>();
+    engine::TypeRegistry::RegisterAsset<LocationsSettings>();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the player keeps between runs: the level reached, the number of level
+// starts, the sound switch, coins, the losing streak and skins.
+//
+// PlayerData holds no copy of its own: every property reads or writes the
+// engine's stored settings at the moment it is used, so a value written
+// anywhere (through this class or straight into the store) is what the next
+// read sees. No value is checked; any integer may be stored. Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PlayerData {
+public:
+    static constexpr const char* UNLOCKED_SKINS_KEY = "UnlockedSkins";
+    static constexpr const char* IS_SOUND_KEY = "IsSound";
+
+    // The single instance, made on first use and kept for the rest of the run.
+    static PlayerData& Instance();
+
+    PlayerData(const PlayerData&) = delete;
+    PlayerData& operator=(const PlayerData&) = delete;
+
+    // The 1-based level to play next ("Level"; 1 when absent).
+    int CurrentLevel() const;
+    void SetCurrentLevel(int value);
+
+    // The number of level starts so far plus one ("LevelCount"; 1 when absent).
+    int LevelCount() const;
+    void SetLevelCount(int value);
+
+    // The sound switch ("IsSound", stored as 1 for on and 0 for off; absent
+    // reads on). Only a stored 1 reads as on.
+    bool IsSound() const;
+    void SetIsSound(bool value);
+
+    // A coin balance ("Coins"; 0 when absent).
+    int Coins() const;
+    void SetCoins(int value);
+
+    // Losses in a row ("LoseStrick"; 0 when absent).
+    int LoseStrick() const;
+    void SetLoseStrick(int value);
+
+    // The skin in use ("CurrentSkin"; empty for none).
+    std::string CurrentSkin() const;
+    void SetCurrentSkin(std::string_view value);
+    // True when CurrentSkin is not empty.
+    bool HaveSkin() const;
+
+    // The unlocked skins: the text under "UnlockedSkins" split at every ",",
+    // empty parts kept, so an absent key reads as one empty name. Names are
+    // stored verbatim: a name holding "," reads back as several names.
+    std::vector<std::string> UnlockedSkins() const;
+    // Appends `skinName` to the list (even when it is already there) and
+    // stores the list joined by ",".
+    void UnlockSkin(std::string_view skinName);
+
+private:
+    PlayerData() = default;
+};

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/storage/sqlite_settings_backend.h"
+#include "engine/storage/stored_settings.h"
+#include "game/levels/player_data.h"
+
+namespace {
+
+using engine::StoredSettings;
+
+class PlayerDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { StoredSettings::SetBackend(nullptr); }
+    void TearDown() override { StoredSettings::SetBackend(nullptr); }
+    PlayerData& data_ = PlayerData::Instance();
+};
+
+TEST_F(PlayerDataTest, AFreshStoreReadsTheDefaults) {
+    EXPECT_EQ(data_.CurrentLevel(), 1);
+    EXPECT_EQ(data_.LevelCount(), 1);
+    EXPECT_TRUE(data_.IsSound());
+    EXPECT_EQ(data_.Coins(), 0);
+    EXPECT_EQ(data_.LoseStrick(), 0);
+    EXPECT_EQ(data_.CurrentSkin(), "");
+    EXPECT_FALSE(data_.HaveSkin());
+    EXPECT_EQ(data_.UnlockedSkins(), std::vector<std::string>{""});
+    EXPECT_FALSE(StoredSettings::HasKey("Level"));  // reading writes nothing
+}
+
+TEST_F(PlayerDataTest, EachPropertyLivesInItsOwnKey) {
+    data_.SetCurrentLevel(12);
+    data_.SetLevelCount(30);
+    data_.SetCoins(-5);
+    data_.SetLoseStrick(3);
+    data_.SetCurrentSkin("gold");
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 12);
+    EXPECT_EQ(StoredSettings::GetInt("LevelCount"), 30);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), -5);
+    EXPECT_EQ(StoredSettings::GetInt("LoseStrick"), 3);
+    EXPECT_EQ(StoredSettings::GetString("CurrentSkin"), "gold");
+    EXPECT_TRUE(data_.HaveSkin());
+
+    // No copy is kept: a write straight into the store is what the next read sees.
+    StoredSettings::SetInt("Level", 40);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 40);
+    EXPECT_EQ(&PlayerData::Instance(), &data_);
+}
+
+TEST_F(PlayerDataTest, TheSoundSwitchIsOnOnlyForAStoredOne) {
+    data_.SetIsSound(false);
+    EXPECT_EQ(StoredSettings::GetInt(PlayerData::IS_SOUND_KEY, -1), 0);
+    EXPECT_FALSE(data_.IsSound());
+    data_.SetIsSound(true);
+    EXPECT_EQ(StoredSettings::GetInt(PlayerData::IS_SOUND_KEY, -1), 1);
+    EXPECT_TRUE(data_.IsSound());
+    for (int stored : {2, -1, 0}) {
+        StoredSettings::SetInt("IsSound", stored);
+        EXPECT_FALSE(data_.IsSound()) << stored;
+    }
+}
+
+TEST_F(PlayerDataTest, UnlockingAppendsEvenANameAlreadyThere) {
+    data_.UnlockSkin("gold");
+    EXPECT_EQ(StoredSettings::GetString(PlayerData::UNLOCKED_SKINS_KEY), ",gold");
+    data_.UnlockSkin("gold");
+    EXPECT_EQ(StoredSettings::GetString("UnlockedSkins"), ",gold,gold");
+    EXPECT_EQ(data_.UnlockedSkins(), (std::vector<std::string>{"", "gold", "gold"}));
+
+    // Names are kept verbatim, so a comma inside one splits it.
+    StoredSettings::SetString("UnlockedSkins", "a,,b,");
+    EXPECT_EQ(data_.UnlockedSkins(), (std::vector<std::string>{"a", "", "b", ""}));
+}
+
+TEST_F(PlayerDataTest, TheLevelWrittenIsWhatTheNextStartUpReads) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/deflect-levels-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path file = std::filesystem::path(pattern) / "settings.db";
+
+    StoredSettings::SetBackend(std::make_unique<engine::SqliteSettingsBackend>(file));
+    data_.SetCurrentLevel(7);
+    data_.SetIsSound(false);
+    // A new run: the file is closed, then opened afresh.
+    StoredSettings::SetBackend(nullptr);
+    StoredSettings::SetBackend(std::make_unique<engine::SqliteSettingsBackend>(file));
+    EXPECT_EQ(data_.CurrentLevel(), 7);
+    EXPECT_FALSE(data_.IsSound());
+
+    StoredSettings::SetBackend(nullptr);
+    std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
