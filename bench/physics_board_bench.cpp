@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::atoi(argv[1]) : 50000;
     const engine::BroadphaseKind broadphase = ParseBroadphase(argc > 2 ? argv[2] : "tree");
 
-    engine::PhysicsLayers layers;
-    engine::PhysicsWorld world(layers, broadphase);
+    engine::LayerCollisionMatrix matrix;
+    engine::PhysicsWorld world(matrix, broadphase);
     std::uint64_t handle = 1;
     for (int x = 0; x < 5; ++x)
         for (int z = 0; z < 8; ++z) AddBox(world, {x + 0.5f, -0.25f, z + 0.5f}, {1.0f, 0.5f, 1.0f}, handle++);

@@ -88,7 +88,7 @@ void CharacterMotion::SetEnabled(bool enabled) {
 
 SweepFilter CharacterMotion::Filter() const {
     SweepFilter filter;
-    filter.layerMask = world_.Layers().CollisionMask(Layer());
+    filter.layerMask = world_.Matrix().CollisionMask(Layer());
     filter.ignore = id_;
     filter.ignoreOwner = owner_;
     return filter;
@@ -97,7 +97,7 @@ SweepFilter CharacterMotion::Filter() const {
 void CharacterMotion::PlaceCapsule() { world_.SetPose(id_, PoseAt(center_)); }
 
 bool CharacterMotion::NeedsRecovery() const {
-    return world_.SolidRevision() != clearRevision_ || world_.Layers().CollisionMask(Layer()) != clearMask_;
+    return world_.SolidRevision() != clearRevision_ || world_.Matrix().CollisionMask(Layer()) != clearMask_;
 }
 
 void CharacterMotion::RecoverFromPenetration() {

@@ -35,7 +35,7 @@ void PhysicsWorld::Impl::UnlinkAll(std::uint32_t slot) {
 
 bool PhysicsWorld::Impl::CanMeet(const ShapeRecord& a, const ShapeRecord& b) const {
     return a.inWorld && b.inWorld && !(a.desc.owner != 0 && a.desc.owner == b.desc.owner) &&
-           layers.Collide(a.desc.layer, b.desc.layer);
+           matrix.Collide(a.desc.layer, b.desc.layer);
 }
 
 bool PhysicsWorld::Impl::Meet(std::uint32_t a, std::uint32_t b, ContactEvent& event) const {
@@ -100,8 +100,8 @@ const std::vector<ContactEvent>& PhysicsWorld::Impl::UpdateContacts() {
     ++updateNumber;
 
     bool matrixChanged = false;
-    for (int i = 0; i < PhysicsLayers::kCount; ++i) {
-        const std::uint32_t row = layers.CollisionMask(i);
+    for (int i = 0; i < Layers::kCount; ++i) {
+        const std::uint32_t row = matrix.CollisionMask(i);
         matrixChanged = matrixChanged || row != matrixSeen[i];
         matrixSeen[i] = row;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Layer masks from layer names, over the layers of PhysicsSettings.
+// Layer masks from layer names (the names of engine::Layers).
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,9 +16,9 @@ public:
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
     static std::uint32_t GetMask(const std::vector<std::string>& names);
 
-    // The lowest layer with that name, or -1.
+    // The layer with that name, or -1.
     static int NameToLayer(std::string_view name);
-    // The layer's name; empty for an unnamed layer or an index outside 0..31.
+    // The layer's name; empty for an unnamed layer or a number outside 0..31.
     static std::string LayerToName(int layer);
 };
 

@@ -17,7 +17,7 @@ enum class TriggerQuery {
 };
 
 // Every layer but "Ignore Raycast".
-inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << PhysicsLayers::kIgnoreRaycast);
+inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << Layers::kIgnoreRaycast);
 inline constexpr std::uint32_t kAllLayers = ~0u;
 
 // Where a ray enters a shape. A ray that starts inside a shape does not hit it.

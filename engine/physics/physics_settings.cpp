@@ -7,7 +7,7 @@ namespace {
 
 struct Values {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    PhysicsLayers layers;
+    LayerCollisionMatrix matrix;
     bool queriesHitTriggers = true;
     float defaultContactOffset = 0.01f;
 };
@@ -22,8 +22,8 @@ Values& Current() {
 glm::vec3 PhysicsSettings::Gravity() { return Current().gravity; }
 void PhysicsSettings::SetGravity(const glm::vec3& gravity) { Current().gravity = gravity; }
 
-PhysicsLayers& PhysicsSettings::Layers() { return Current().layers; }
-void PhysicsSettings::SetLayers(const PhysicsLayers& layers) { Current().layers = layers; }
+LayerCollisionMatrix& PhysicsSettings::CollisionMatrix() { return Current().matrix; }
+void PhysicsSettings::SetCollisionMatrix(const LayerCollisionMatrix& matrix) { Current().matrix = matrix; }
 
 bool PhysicsSettings::QueriesHitTriggers() { return Current().queriesHitTriggers; }
 void PhysicsSettings::SetQueriesHitTriggers(bool hit) { Current().queriesHitTriggers = hit; }

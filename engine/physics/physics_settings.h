@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/physics_layers.h"
+#include "engine/physics/layer_collision_matrix.h"
 
 namespace engine {
 
@@ -13,10 +13,10 @@ public:
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& gravity);
 
-    // The layer names and collision matrix every physics world consults at
-    // each query and each contact update; edits take effect from then on.
-    static PhysicsLayers& Layers();
-    static void SetLayers(const PhysicsLayers& layers);
+    // Which layers meet: the matrix that the engine's physics world consults
+    // at each sweep and contact update; edits take effect from then on.
+    static LayerCollisionMatrix& CollisionMatrix();
+    static void SetCollisionMatrix(const LayerCollisionMatrix& matrix);
 
     // Whether ray casts that do not say otherwise report trigger shapes. True unless set.
     static bool QueriesHitTriggers();

@@ -136,11 +136,11 @@ private:
 
 // ---------------------------------------------------------------- Impl
 
-PhysicsWorld::Impl::Impl(const PhysicsLayers& layers, BroadphaseKind kind)
-    : layers(layers), configuration(SmallPools()), dispatcher(&configuration),
+PhysicsWorld::Impl::Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind)
+    : matrix(matrix), configuration(SmallPools()), dispatcher(&configuration),
       broadphase(MakeBroadphase(kind, &pairCache)), world(&dispatcher, broadphase.get(), &configuration) {
     world.setForceUpdateAllAabbs(false);
-    for (int i = 0; i < PhysicsLayers::kCount; ++i) matrixSeen[i] = layers.CollisionMask(i);
+    for (int i = 0; i < Layers::kCount; ++i) matrixSeen[i] = matrix.CollisionMask(i);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -207,9 +207,9 @@ void PhysicsWorld::Impl::Candidates(const btVector3& min, const btVector3& max,
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers, BroadphaseKind broadphase)
-    : impl_(std::make_unique<Impl>(layers, broadphase)) {}
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::Layers()) {}
+PhysicsWorld::PhysicsWorld(const LayerCollisionMatrix& matrix, BroadphaseKind broadphase)
+    : impl_(std::make_unique<Impl>(matrix, broadphase)) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::CollisionMatrix()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
@@ -253,7 +253,7 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
 
 bool PhysicsWorld::Contains(ShapeId id) const { return impl_->Find(id) != nullptr; }
 std::size_t PhysicsWorld::ShapeCount() const { return impl_->liveCount; }
-const PhysicsLayers& PhysicsWorld::Layers() const { return impl_->layers; }
+const LayerCollisionMatrix& PhysicsWorld::Matrix() const { return impl_->matrix; }
 const ShapeDesc& PhysicsWorld::Desc(ShapeId id) const { return impl_->Live(id).desc; }
 std::uint64_t PhysicsWorld::SolidRevision() const { return impl_->solidRevision; }
 

@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/physics_layers.h"
+#include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_shape.h"
 
@@ -26,10 +26,10 @@ enum class BroadphaseKind {
 
 class PhysicsWorld {
 public:
-    // The world consults `layers` (which must outlive it) at every query and
+    // The world consults `matrix` (which must outlive it) at every sweep and
     // contact update.
-    explicit PhysicsWorld(const PhysicsLayers& layers, BroadphaseKind broadphase = BroadphaseKind::Tree);
-    // A world over PhysicsSettings::Layers().
+    explicit PhysicsWorld(const LayerCollisionMatrix& matrix, BroadphaseKind broadphase = BroadphaseKind::Tree);
+    // A world over PhysicsSettings::CollisionMatrix().
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -43,8 +43,8 @@ public:
     // True while the id names a live shape of this world.
     bool Contains(ShapeId id) const;
     std::size_t ShapeCount() const;
-    // The layers this world consults.
-    const PhysicsLayers& Layers() const;
+    // The matrix this world consults.
+    const LayerCollisionMatrix& Matrix() const;
 
     // Setters on a stale id throw Error. Setting a value equal to the current
     // one changes nothing (and costs no contact re-evaluation).

@@ -29,7 +29,7 @@ struct ShapeRecord {
 };
 
 struct PhysicsWorld::Impl {
-    Impl(const PhysicsLayers& layers, BroadphaseKind kind);
+    Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind);
     ~Impl();
 
     ShapeRecord& Live(ShapeId id);
@@ -53,7 +53,7 @@ struct PhysicsWorld::Impl {
     // Broadphase candidates overlapping an AABB, in slot order.
     void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
 
-    const PhysicsLayers& layers;
+    const LayerCollisionMatrix& matrix;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btNullPairCache pairCache;  // pairs are tracked by UpdateContacts, not by Bullet
@@ -65,7 +65,7 @@ struct PhysicsWorld::Impl {
     std::size_t liveCount = 0;
     std::vector<std::uint32_t> changed;
     std::vector<ContactEvent> events;
-    std::array<std::uint32_t, PhysicsLayers::kCount> matrixSeen{};
+    std::array<std::uint32_t, Layers::kCount> matrixSeen{};
     std::uint64_t updateNumber = 0;
     std::uint64_t solidRevision = 0;
     float maxContactOffset = 0.0f;

@@ -43,8 +43,8 @@ protected:
         return !found.empty();
     }
 
-    engine::PhysicsLayers layers;
-    engine::PhysicsWorld world{layers};
+    engine::LayerCollisionMatrix matrix;
+    engine::PhysicsWorld world{matrix};
     engine::CharacterShape shape;
     std::vector<CharacterHit> hits;
 };
@@ -124,7 +124,7 @@ TEST_F(CharacterMotionTest, TooShortMovesDoNothing) {
 }
 
 TEST_F(CharacterMotionTest, PassesThroughTriggersOtherLayersAndItsOwnObject) {
-    layers.SetCollide(0, 6, false);
+    matrix.SetCollide(0, 6, false);
     AddBox(world, {2, 1, 0}, {1, 4, 4}, 1, 0, /*trigger=*/true);
     AddBox(world, {4, 1, 0}, {1, 4, 4}, 2, 6);
     engine::ShapeDesc own;

@@ -39,8 +39,8 @@ protected:
         return pairs;
     }
 
-    engine::PhysicsLayers layers;
-    engine::PhysicsWorld world{layers};
+    engine::LayerCollisionMatrix matrix;
+    engine::PhysicsWorld world{matrix};
 };
 
 TEST_F(ContactEventsTest, TriggerEntersOncePerOverlap) {
@@ -102,7 +102,7 @@ TEST_F(ContactEventsTest, DisabledAndDestroyedShapesTakeNoPart) {
 }
 
 TEST_F(ContactEventsTest, LayerMatrixAndOwnersDecideWhoMeets) {
-    layers.SetCollide(3, 4, false);
+    matrix.SetCollide(3, 4, false);
     AddBox(world, {0, 0, 0}, glm::vec3(2), 1, 3, true);
     AddSphere(world, {0, 0, 0}, 0.5f, 2, 4);
     engine::ShapeDesc sameOwner;
@@ -120,7 +120,7 @@ TEST_F(ContactEventsTest, LayerMatrixAndOwnersDecideWhoMeets) {
                                          {Kind::CollisionEnter, 2, 11}}));
 
     // The matrix is read at each update: letting 3 and 4 meet raises their standing overlap.
-    layers.SetCollide(3, 4, true);
+    matrix.SetCollide(3, 4, true);
     EXPECT_EQ(Step(), (std::vector<Pair>{{Kind::TriggerEnter, 1, 2}}));
 }
 

@@ -24,15 +24,15 @@ class RaycastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PhysicsSettings::Reset();
-        AddBox(world, {0, 0, 2}, glm::vec3(1), 2, engine::PhysicsLayers::kIgnoreRaycast);
+        AddBox(world, {0, 0, 2}, glm::vec3(1), 2, engine::Layers::kIgnoreRaycast);
         AddBox(world, {0, 0, 3}, glm::vec3(1), 3, 3, /*trigger=*/true);
         AddBox(world, {0, 0, 5}, glm::vec3(1), 5, 0);
         AddSphere(world, {0, 0, 8}, 0.5f, 8, 4);
     }
     void TearDown() override { PhysicsSettings::Reset(); }
 
-    engine::PhysicsLayers layers;
-    PhysicsWorld world{layers};
+    engine::LayerCollisionMatrix matrix;
+    PhysicsWorld world{matrix};
 };
 
 struct MaskCase {
@@ -127,8 +127,8 @@ TEST_F(RaycastTest, DisabledAndDestroyedShapesAreNotHit) {
 }
 
 TEST(RaycastShapes, NormalsAreExactOnRotatedScaledAndRoundShapes) {
-    engine::PhysicsLayers layers;
-    PhysicsWorld world(layers);
+    engine::LayerCollisionMatrix matrix;
+    PhysicsWorld world(matrix);
 
     // A unit box turned 45 degrees about y: the ray meets an edge-on face.
     engine::ShapeDesc box;
