@@ -54,6 +54,7 @@ bool PhysicsWorld::Impl::Meet(std::uint32_t a, std::uint32_t b, ContactEvent& ev
     event.handleB = rb.desc.handle;
     event.point = d.pointOnB;
     event.normal = d.normalOnB;
+    event.distance = d.distance;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/layers.h"
 #include "engine/physics/physics_shape.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ struct ContactEvent {
     std::uint64_t handleA = 0, handleB = 0;
     glm::vec3 point{0.0f};   // a contact point on b's surface
     glm::vec3 normal{0.0f};  // unit normal pointing from b towards a
+    float distance = 0.0f;   // between the two surfaces; negative when they overlap
 };
 
 }  // namespace engine
