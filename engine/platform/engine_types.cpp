@@ -21,7 +21,21 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/physics/physics_module.h"
 #include "engine/spline/spline_types.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/gradient.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/pointer_event_trigger.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 
 namespace engine {
 namespace {
@@ -95,6 +109,20 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<TrailRenderer>();
     TypeRegistry::RegisterComponent<AudioSource>();
     TypeRegistry::RegisterComponent<AudioListener>();
+    RegisterPhysicsTypes();
+    TypeRegistry::RegisterComponent<RectTransform>();
+    TypeRegistry::RegisterComponent<Canvas>();
+    TypeRegistry::RegisterComponent<CanvasGroup>();
+    TypeRegistry::RegisterComponent<Image>();
+    TypeRegistry::RegisterComponent<RawImage>();
+    TypeRegistry::RegisterComponent<Text>();
+    TypeRegistry::RegisterComponent<Button>();
+    TypeRegistry::RegisterComponent<Toggle>();
+    TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<HorizontalLayoutGroup>();
+    TypeRegistry::RegisterComponent<LayoutElement>();
+    TypeRegistry::RegisterComponent<Gradient>();
+    TypeRegistry::RegisterComponent<PointerEventTrigger>();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }

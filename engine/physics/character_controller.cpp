@@ -1,0 +1,136 @@
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/controller_collider_hit.h"
+#include "engine/physics/physics_service.h"
+#include "engine/physics/world_pose.h"
+
+namespace engine {
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
+ShapeGeometry CharacterController::LocalGeometry() const { return ShapeGeometry::Capsule(radius_, height_); }
+
+CharacterShape CharacterController::ScaledShape(const glm::vec3& scale) const {
+    CharacterShape shape;
+    shape.radius = std::fabs(radius_) * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    shape.height = std::fabs(height_) * std::fabs(scale.y);
+    shape.skinWidth = std::max(0.0f, skinWidth_);
+    shape.minMoveDistance = std::max(0.0f, minMoveDistance_);
+    return shape;
+}
+
+void CharacterController::EnterWorld(PhysicsService& service) {
+    const WorldPose pose = WorldPoseOf(GetTransform());
+    motion_ = std::make_unique<CharacterMotion>(service.World(), ShapePoseFor(pose).position, ScaledShape(pose.scale),
+                                                GetGameObject().Layer(), Id(), GetGameObject().Id());
+    motion_->SetHitListener([this](const CharacterHit& hit) { hits_.push_back(hit); });
+    placedAt_ = pose.position;
+    SetShapeInWorld(motion_->ShapeIdInWorld());
+}
+
+void CharacterController::LeaveWorld(PhysicsService&) {
+    motion_.reset();
+    SetShapeInWorld(ShapeId{});
+}
+
+void CharacterController::SyncWithTransform(PhysicsService&) {
+    const WorldPose pose = WorldPoseOf(GetTransform());
+    const CharacterShape shape = ScaledShape(pose.scale);
+    const CharacterShape& current = motion_->Shape();
+    if (shape.radius != current.radius || shape.height != current.height || shape.skinWidth != current.skinWidth ||
+        shape.minMoveDistance != current.minMoveDistance)
+        motion_->SetShape(shape);
+    if (motion_->Layer() != GetGameObject().Layer()) motion_->SetLayer(GetGameObject().Layer());
+    // Only a transform moved by something else teleports the capsule; after a
+    // Move the two agree by construction.
+    if (pose.position != placedAt_) {
+        motion_->SetCenter(ShapePoseFor(pose).position);
+        placedAt_ = pose.position;
+    }
+}
+
+CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
+    if (!motion_) return CollisionFlags::None;
+    SyncWithTransform(*Service());
+    const glm::vec3 before = motion_->Center();
+    hits_.clear();
+    flags_ = motion_->Move(displacement);
+    const glm::vec3 moved = motion_->Center() - before;
+
+    Transform& transform = GetTransform();
+    transform.SetPosition(transform.Position() + moved);
+    placedAt_ = WorldPoseOf(transform).position;
+    const float dt = Time::DeltaTime();
+    velocity_ = dt > 0.0f ? moved / dt : glm::vec3(0.0f);
+
+    std::vector<CharacterHit> hits;
+    hits.swap(hits_);  // a listener may move this controller again
+    const CollisionFlags flags = flags_;
+    RaiseHits(hits);
+    return flags;
+}
+
+void CharacterController::RaiseHits(std::vector<CharacterHit>& hits) {
+    if (hits.empty()) return;
+    PhysicsService* service = Service();
+    // A snapshot: listeners may add or remove components.
+    std::vector<Ref<Component>> listeners;
+    for (const auto& component : GetGameObject().Components()) listeners.emplace_back(component.get());
+    for (const CharacterHit& hit : hits) {
+        Collider* collider = service ? service->ColliderOf(hit.handle) : nullptr;
+        if (!collider) continue;
+        ControllerColliderHit record{this, collider, hit.point, hit.normal, hit.moveDirection, hit.moveLength};
+        for (const Ref<Component>& ref : listeners) {
+            Component* component = ref.Get();
+            if (!component || !component->IsActiveAndEnabled()) continue;
+            try {
+                component->OnControllerColliderHit(record);
+            } catch (...) {
+                LogCurrentException(std::string(component->TypeName()) + ".OnControllerColliderHit of '" +
+                                    component->ObjectName() + "'");
+            }
+        }
+    }
+}
+
+void CharacterController::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    if (motion_) motion_->SetCenter(ShapePoseFor(WorldPoseOf(GetTransform())).position);
+}
+
+void CharacterController::SetRadius(float radius) {
+    radius_ = radius;
+    Refresh();
+}
+
+void CharacterController::SetHeight(float height) {
+    height_ = height;
+    Refresh();
+}
+
+void CharacterController::SetSkinWidth(float width) {
+    skinWidth_ = width;
+    Refresh();
+}
+
+void CharacterController::SetMinMoveDistance(float distance) {
+    minMoveDistance_ = distance;
+    Refresh();
+}
+
+void CharacterController::Reflect(FieldVisitor& visitor) {
+    visitor.Field("center", center_);
+    visitor.Field("radius", radius_);
+    visitor.Field("height", height_);
+    visitor.Field("skinWidth", skinWidth_);
+    visitor.Field("minMoveDistance", minMoveDistance_);
+}
+
+}  // namespace engine

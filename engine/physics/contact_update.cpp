@@ -1,0 +1,123 @@
+// PhysicsWorld's contact tracking: which pairs of shapes overlap or touch,
+// kept up to date by re-examining only the shapes that changed.
+
+#include <algorithm>
+
+#include "engine/physics/bullet_shapes.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+namespace {
+
+bool Has(const std::vector<std::uint32_t>& slots, std::uint32_t slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+void Erase(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
+    const auto it = std::find(slots.begin(), slots.end(), slot);
+    if (it != slots.end()) {
+        *it = slots.back();
+        slots.pop_back();
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Unlink(std::uint32_t a, std::uint32_t b) {
+    Erase(records[a].partners, b);
+    Erase(records[b].partners, a);
+}
+
+void PhysicsWorld::Impl::UnlinkAll(std::uint32_t slot) {
+    for (const std::uint32_t partner : records[slot].partners) Erase(records[partner].partners, slot);
+    records[slot].partners.clear();
+}
+
+bool PhysicsWorld::Impl::CanMeet(const ShapeRecord& a, const ShapeRecord& b) const {
+    return a.inWorld && b.inWorld && !(a.desc.owner != 0 && a.desc.owner == b.desc.owner) &&
+           matrix.Collide(a.desc.layer, b.desc.layer);
+}
+
+bool PhysicsWorld::Impl::Meet(std::uint32_t a, std::uint32_t b, ContactEvent& event) const {
+    const ShapeRecord& ra = records[a];
+    const ShapeRecord& rb = records[b];
+    const ShapeDistance d =
+        Distance(*ra.shape, ra.object->getWorldTransform(), *rb.shape, rb.object->getWorldTransform());
+    const bool trigger = ra.desc.trigger || rb.desc.trigger;
+    // A trigger needs a true overlap (touching counts); solids meet within their contact offsets.
+    const float threshold = trigger ? 0.0f : ra.contactOffset + rb.contactOffset;
+    if (d.distance > threshold) return false;
+    event.kind = trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter;
+    event.a = IdOf(a);
+    event.b = IdOf(b);
+    event.handleA = ra.desc.handle;
+    event.handleB = rb.desc.handle;
+    event.point = d.pointOnB;
+    event.normal = d.normalOnB;
+    event.distance = d.distance;
+    return true;
+}
+
+void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
+    ShapeRecord& record = records[slot];
+    record.examinedIn = updateNumber;
+    if (!record.alive || !record.inWorld) return;
+
+    btVector3 min, max;
+    record.shape->getAabb(record.object->getWorldTransform(), min, max);
+    const float reach = record.contactOffset + maxContactOffset;
+    const btVector3 margin(reach, reach, reach);
+    Candidates(min - margin, max + margin, scratch);
+
+    std::vector<std::uint32_t>& meeting = meetingScratch;
+    meeting.clear();
+    const std::size_t firstEvent = events.size();
+    for (const std::uint32_t other : scratch) {
+        if (other == slot || !CanMeet(record, records[other])) continue;
+        if (records[other].examinedIn == updateNumber) {
+            // `other` was re-examined earlier in this update, against this
+            // shape's current pose: its verdict on the pair stands.
+            if (Has(record.partners, other)) meeting.push_back(other);
+            continue;
+        }
+        ContactEvent event;
+        if (!Meet(slot, other, event)) continue;
+        meeting.push_back(other);
+        if (!Has(record.partners, other)) events.push_back(event);
+    }
+
+    // Backwards, because Unlink moves the last partner into the freed place.
+    for (std::size_t i = record.partners.size(); i-- > 0;)
+        if (!Has(meeting, record.partners[i])) Unlink(slot, record.partners[i]);
+    for (std::size_t i = firstEvent; i < events.size(); ++i) {
+        const std::uint32_t other = events[i].b.index;
+        record.partners.push_back(other);
+        records[other].partners.push_back(slot);
+    }
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Impl::UpdateContacts() {
+    events.clear();
+    ++updateNumber;
+
+    bool matrixChanged = false;
+    for (int i = 0; i < Layers::kCount; ++i) {
+        const std::uint32_t row = matrix.CollisionMask(i);
+        matrixChanged = matrixChanged || row != matrixSeen[i];
+        matrixSeen[i] = row;
+    }
+    if (matrixChanged)
+        for (std::uint32_t slot = 0; slot < records.size(); ++slot)
+            if (records[slot].alive) Changed(slot, true);
+
+    std::sort(changed.begin(), changed.end());
+    // Re-examining never queues more shapes, so the list is stable while walked.
+    for (const std::uint32_t slot : changed) {
+        records[slot].queued = false;
+        Reexamine(slot);
+    }
+    changed.clear();
+    return events;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/physics/physics_service.h"
+
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_settings.h"
+
+namespace engine {
+namespace {
+
+// Every enabled component of the collider's object, taken before any is called.
+std::vector<Ref<Component>> Listeners(const Collider& collider) {
+    std::vector<Ref<Component>> listeners;
+    for (const auto& component : collider.GetGameObject().Components()) listeners.emplace_back(component.get());
+    return listeners;
+}
+
+template <class Call>
+void Notify(const std::vector<Ref<Component>>& listeners, const char* hook, const Call& call) {
+    for (const Ref<Component>& ref : listeners) {
+        Component* component = ref.Get();
+        if (!component || !component->IsActiveAndEnabled()) continue;
+        try {
+            call(*component);
+        } catch (...) {
+            LogCurrentException(std::string(component->TypeName()) + "." + hook + " of '" + component->ObjectName() +
+                                "'");
+        }
+    }
+}
+
+}  // namespace
+
+PhysicsService::PhysicsService(Engine& engine) : engine_(engine), world_(PhysicsSettings::CollisionMatrix()) {
+    syncHook_ = engine_.AddHook(FrameHook::FixedStep, hook_order::kPhysicsSync, "physics sync",
+                                [this] { SyncTransforms(); });
+    eventsHook_ = engine_.AddHook(FrameHook::FixedStep, hook_order::kPhysicsEvents, "physics events",
+                                  [this] { RaiseContactEvents(); });
+}
+
+PhysicsService::~PhysicsService() {
+    engine_.RemoveHook(syncHook_);
+    engine_.RemoveHook(eventsHook_);
+    // Colliders still registered (their engine went away without tearing
+    // them down) leave the world while it still exists.
+    for (Collider* collider : colliders_) {
+        collider->LeaveWorld(*this);
+        collider->service_ = nullptr;
+    }
+}
+
+PhysicsService& PhysicsService::Current() { return Engine::Current().Service<PhysicsService>(); }
+
+void PhysicsService::Register(Collider& collider) {
+    collider.registryIndex_ = colliders_.size();
+    colliders_.push_back(&collider);
+}
+
+void PhysicsService::Unregister(Collider& collider) {
+    const std::size_t index = collider.registryIndex_;
+    if (index >= colliders_.size() || colliders_[index] != &collider) return;
+    colliders_[index] = colliders_.back();
+    colliders_[index]->registryIndex_ = index;
+    colliders_.pop_back();
+}
+
+Collider* PhysicsService::ColliderOf(std::uint64_t handle) const {
+    return dynamic_cast<Collider*>(Object::Find(handle));
+}
+
+void PhysicsService::SyncTransforms() {
+    for (Collider* collider : colliders_) collider->SyncWithTransform(*this);
+}
+
+void PhysicsService::RaiseContactEvents() {
+    // A copy: listeners may change the world, and with it the update's list.
+    pending_ = world_.UpdateContacts();
+    for (const ContactEvent& event : pending_) {
+        const Ref<Collider> a(ColliderOf(event.handleA));
+        const Ref<Collider> b(ColliderOf(event.handleB));
+        // A listener of an earlier event may have switched either side off.
+        if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+        const auto toA = Listeners(*a);
+        const auto toB = Listeners(*b);
+        if (event.kind == ContactEvent::Kind::TriggerEnter) {
+            Notify(toA, "OnTriggerEnter", [&](Component& c) { if (b) c.OnTriggerEnter(*b); });
+            Notify(toB, "OnTriggerEnter", [&](Component& c) { if (a) c.OnTriggerEnter(*a); });
+        } else {
+            const Collision onA(*b, {ContactPoint{event.point, event.normal, event.distance}});
+            const glm::vec3 pointOnA = event.point + event.normal * event.distance;
+            const Collision onB(*a, {ContactPoint{pointOnA, -event.normal, event.distance}});
+            Notify(toA, "OnCollisionEnter", [&](Component& c) { if (b) c.OnCollisionEnter(onA); });
+            Notify(toB, "OnCollisionEnter", [&](Component& c) { if (a) c.OnCollisionEnter(onB); });
+        }
+    }
+}
+
+}  // namespace engine

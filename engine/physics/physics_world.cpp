@@ -1,0 +1,379 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "engine/base/errors.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_shapes.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+namespace {
+
+// Rays longer than this are cut short in the broadphase; shapes are tested
+// exactly, so the cut costs no precision.
+constexpr float kFarRay = 1e7f;
+constexpr float kRayPad = 0.01f;
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    // The world never runs Bullet's own pair processing, so its pools stay tiny.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+    return info;
+}
+
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(BroadphaseKind kind, btOverlappingPairCache* pairs) {
+    switch (kind) {
+        case BroadphaseKind::SweepAndPrune:
+            return std::make_unique<btAxisSweep3>(btVector3(-1000, -1000, -1000), btVector3(1000, 1000, 1000), 16384,
+                                                  pairs);
+        case BroadphaseKind::BruteForce: return std::make_unique<btSimpleBroadphase>(16384, pairs);
+        case BroadphaseKind::Tree: break;
+    }
+    return std::make_unique<btDbvtBroadphase>(pairs);
+}
+
+void RequireLayer(int layer) {
+    if (!IsValidLayer(layer))
+        throw Error("Shape layer " + std::to_string(layer) + " is out of range; layers are 0 to 31.");
+}
+
+float ResolveOffset(float offset) { return offset < 0.0f ? PhysicsSettings::DefaultContactOffset() : offset; }
+
+bool RayWantsTriggers(TriggerQuery triggers) {
+    return triggers == TriggerQuery::Hit ||
+           (triggers == TriggerQuery::UseGlobal && PhysicsSettings::QueriesHitTriggers());
+}
+
+bool SweepAccepts(const ShapeRecord& record, std::uint32_t slot, const SweepFilter& filter) {
+    return record.alive && record.inWorld && !record.desc.trigger &&
+           (filter.layerMask & LayerBit(record.desc.layer)) != 0 &&
+           !(filter.ignore.index == slot && filter.ignore.generation == record.generation) &&
+           !(filter.ignoreOwner != 0 && filter.ignoreOwner == record.desc.owner);
+}
+
+// Visits the shapes whose broadphase boxes a ray crosses, and tests each exactly.
+class RayVisitor : public btBroadphaseRayCallback {
+public:
+    RayVisitor(const PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               std::uint32_t mask, bool triggers, std::vector<RayHit>* all)
+        : impl_(impl), origin_(origin), direction_(direction), maxDistance_(maxDistance), mask_(mask),
+          triggers_(triggers), all_(all) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        // Padded: the broadphase culls boxes that start exactly at the ray's end.
+        m_lambda_max = std::min(maxDistance, kFarRay) + kRayPad;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const std::uint32_t slot = SlotOf(proxy);
+        const ShapeRecord& record = impl_.records[slot];
+        if (!record.inWorld || (mask_ & LayerBit(record.desc.layer)) == 0) return true;
+        if (record.desc.trigger && !triggers_) return true;
+        const float limit = all_ ? maxDistance_ : (best_ ? best_->distance : maxDistance_);
+        float distance;
+        glm::vec3 normal;
+        if (!IntersectRay(record.world, origin_, direction_, limit, distance, normal)) return true;
+        RayHit hit{origin_ + direction_ * distance, normal, distance, impl_.IdOf(slot), record.desc.handle};
+        if (all_) {
+            all_->push_back(hit);
+        } else if (!best_ || distance < best_->distance ||
+                   (distance == best_->distance && slot < best_->shape.index)) {
+            best_ = hit;
+        }
+        return true;
+    }
+
+    const std::optional<RayHit>& Best() const { return best_; }
+
+private:
+    const PhysicsWorld::Impl& impl_;
+    glm::vec3 origin_, direction_;
+    float maxDistance_;
+    std::uint32_t mask_;
+    bool triggers_;
+    std::vector<RayHit>* all_;
+    std::optional<RayHit> best_;
+};
+
+class SweepVisitor : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepVisitor(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, const SweepFilter& filter)
+        : ClosestConvexResultCallback(from, to), impl_(impl), filter_(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const std::uint32_t slot = SlotOf(proxy);
+        return SweepAccepts(impl_.records[slot], slot, filter_);
+    }
+
+private:
+    const PhysicsWorld::Impl& impl_;
+    const SweepFilter& filter_;
+};
+
+class AabbVisitor : public btBroadphaseAabbCallback {
+public:
+    explicit AabbVisitor(std::vector<std::uint32_t>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out_.push_back(SlotOf(proxy));
+        return true;
+    }
+
+private:
+    std::vector<std::uint32_t>& out_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind)
+    : matrix(matrix), configuration(SmallPools()), dispatcher(&configuration),
+      broadphase(MakeBroadphase(kind, &pairCache)), world(&dispatcher, broadphase.get(), &configuration) {
+    world.setForceUpdateAllAabbs(false);
+    for (int i = 0; i < Layers::kCount; ++i) matrixSeen[i] = matrix.CollisionMask(i);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (ShapeRecord& record : records)
+        if (record.inWorld) world.removeCollisionObject(record.object.get());
+}
+
+const ShapeRecord* PhysicsWorld::Impl::Find(ShapeId id) const {
+    if (id.index >= records.size()) return nullptr;
+    const ShapeRecord& record = records[id.index];
+    return record.alive && record.generation == id.generation ? &record : nullptr;
+}
+
+const ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) const {
+    const ShapeRecord* record = Find(id);
+    if (!record) throw Error("The physics shape was destroyed or belongs to another world; create a new one.");
+    return *record;
+}
+
+ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) { return const_cast<ShapeRecord&>(std::as_const(*this).Live(id)); }
+
+void PhysicsWorld::Impl::AddToBullet(ShapeRecord& record) {
+    // Filtering happens in our own callbacks, so Bullet's group and mask let everything through.
+    world.addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    record.inWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveFromBullet(std::uint32_t slot) {
+    ShapeRecord& record = records[slot];
+    if (!record.inWorld) return;
+    world.removeCollisionObject(record.object.get());
+    record.inWorld = false;
+    UnlinkAll(slot);
+}
+
+void PhysicsWorld::Impl::Refresh(ShapeRecord& record) {
+    const WorldShape resolved = ResolveShape(record.desc.geometry, record.desc.pose);
+    if (!resolved.SameSize(record.world) || !record.shape) {
+        std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
+        record.object->setCollisionShape(shape.get());
+        record.shape = std::move(shape);
+    }
+    record.world = resolved;
+    record.object->setWorldTransform(BulletTransform(resolved));
+    if (record.inWorld) world.updateSingleAabb(record.object.get());
+}
+
+void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
+    ShapeRecord& record = records[slot];
+    if (solidChange) ++solidRevision;
+    if (!record.queued) {
+        record.queued = true;
+        changed.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Impl::Candidates(const btVector3& min, const btVector3& max,
+                                    std::vector<std::uint32_t>& out) const {
+    out.clear();
+    AabbVisitor visitor(out);
+    broadphase->aabbTest(min, max, visitor);
+    std::sort(out.begin(), out.end());
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(const LayerCollisionMatrix& matrix, BroadphaseKind broadphase)
+    : impl_(std::make_unique<Impl>(matrix, broadphase)) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(PhysicsSettings::CollisionMatrix()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
+    RequireLayer(desc.layer);
+    std::uint32_t slot;
+    if (!impl_->freeSlots.empty()) {
+        slot = impl_->freeSlots.back();
+        impl_->freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->records.size());
+        impl_->records.emplace_back();
+    }
+    ShapeRecord& record = impl_->records[slot];
+    record.alive = true;
+    ++record.generation;
+    record.desc = desc;
+    record.contactOffset = ResolveOffset(desc.contactOffset);
+    impl_->maxContactOffset = std::max(impl_->maxContactOffset, record.contactOffset);
+    record.object = std::make_unique<btCollisionObject>();
+    record.object->setUserIndex(static_cast<int>(slot));
+    record.shape.reset();
+    impl_->Refresh(record);
+    if (desc.enabled) impl_->AddToBullet(record);
+    ++impl_->liveCount;
+    impl_->Changed(slot, !desc.trigger);
+    return impl_->IdOf(slot);
+}
+
+void PhysicsWorld::DestroyShape(ShapeId id) {
+    if (!impl_->Find(id)) return;
+    ShapeRecord& record = impl_->records[id.index];
+    impl_->RemoveFromBullet(id.index);
+    if (!record.desc.trigger) ++impl_->solidRevision;
+    record.alive = false;
+    record.object.reset();
+    record.shape.reset();
+    record.partners.clear();
+    impl_->freeSlots.push_back(id.index);
+    --impl_->liveCount;
+}
+
+bool PhysicsWorld::Contains(ShapeId id) const { return impl_->Find(id) != nullptr; }
+std::size_t PhysicsWorld::ShapeCount() const { return impl_->liveCount; }
+const LayerCollisionMatrix& PhysicsWorld::Matrix() const { return impl_->matrix; }
+const ShapeDesc& PhysicsWorld::Desc(ShapeId id) const { return impl_->Live(id).desc; }
+std::uint64_t PhysicsWorld::SolidRevision() const { return impl_->solidRevision; }
+
+void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.pose == pose) return;
+    record.desc.pose = pose;
+    impl_->Refresh(record);
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
+void PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.geometry == geometry) return;
+    record.desc.geometry = geometry;
+    impl_->Refresh(record);
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
+void PhysicsWorld::SetLayer(ShapeId id, int layer) {
+    RequireLayer(layer);
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.layer == layer) return;
+    record.desc.layer = layer;
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
+void PhysicsWorld::SetTrigger(ShapeId id, bool trigger) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.trigger == trigger) return;
+    record.desc.trigger = trigger;
+    // A pair keeps its kind from the moment it began; changing kind starts its pairs over.
+    impl_->UnlinkAll(id.index);
+    impl_->Changed(id.index, true);
+}
+
+void PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.enabled == enabled) return;
+    record.desc.enabled = enabled;
+    if (enabled) {
+        impl_->AddToBullet(record);
+    } else {
+        impl_->RemoveFromBullet(id.index);
+    }
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
+void PhysicsWorld::SetContactOffset(ShapeId id, float offset) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.contactOffset == offset) return;
+    record.desc.contactOffset = offset;
+    record.contactOffset = ResolveOffset(offset);
+    impl_->maxContactOffset = std::max(impl_->maxContactOffset, record.contactOffset);
+    impl_->Changed(id.index, false);
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask, TriggerQuery triggers) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f) || layerMask == 0) return std::nullopt;
+    const glm::vec3 unit = direction / length;
+    RayVisitor visitor(*impl_, origin, unit, maxDistance, layerMask, RayWantsTriggers(triggers), nullptr);
+    impl_->broadphase->rayTest(ToBullet(origin), ToBullet(origin + unit * visitor.m_lambda_max), visitor);
+    return visitor.Best();
+}
+
+std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                             std::uint32_t layerMask, TriggerQuery triggers) const {
+    std::vector<RayHit> hits;
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f) || layerMask == 0) return hits;
+    const glm::vec3 unit = direction / length;
+    RayVisitor visitor(*impl_, origin, unit, maxDistance, layerMask, RayWantsTriggers(triggers), &hits);
+    impl_->broadphase->rayTest(ToBullet(origin), ToBullet(origin + unit * visitor.m_lambda_max), visitor);
+    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.shape.index < b.shape.index;
+    });
+    return hits;
+}
+
+std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const ShapePose& pose,
+                                            const glm::vec3& displacement, const SweepFilter& filter) const {
+    const float length = glm::length(displacement);
+    if (!(length > 1e-7f)) return std::nullopt;
+    const WorldShape resolved = ResolveShape(geometry, pose);
+    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
+    const btTransform from = BulletTransform(resolved);
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + ToBullet(displacement));
+    SweepVisitor visitor(*impl_, from.getOrigin(), to.getOrigin(), filter);
+    impl_->world.convexSweepTest(shape.get(), from, to, visitor, 0.0f);
+    if (!visitor.hasHit()) return std::nullopt;
+    const std::uint32_t slot = static_cast<std::uint32_t>(visitor.m_hitCollisionObject->getUserIndex());
+    SweepHit hit;
+    hit.fraction = visitor.m_closestHitFraction;
+    hit.distance = hit.fraction * length;
+    hit.point = ToGlm(visitor.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(visitor.m_hitNormalWorld));
+    hit.shape = impl_->IdOf(slot);
+    hit.handle = impl_->records[slot].desc.handle;
+    return hit;
+}
+
+void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
+                                std::vector<Penetration>& out) const {
+    const WorldShape resolved = ResolveShape(geometry, pose);
+    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
+    const btTransform transform = BulletTransform(resolved);
+    btVector3 min, max;
+    shape->getAabb(transform, min, max);
+    impl_->Candidates(min, max, impl_->scratch);
+    for (const std::uint32_t slot : impl_->scratch) {
+        const ShapeRecord& record = impl_->records[slot];
+        if (!SweepAccepts(record, slot, filter)) continue;
+        const ShapeDistance d = Distance(*shape, transform, *record.shape, record.object->getWorldTransform());
+        if (d.distance < 0.0f) out.push_back(Penetration{impl_->IdOf(slot), record.desc.handle, d.normalOnB, -d.distance});
+    }
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::UpdateContacts() { return impl_->UpdateContacts(); }
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its source files. Internal to the
+// physics module.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_shape.h"
+
+namespace engine {
+
+struct ShapeRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    ShapeDesc desc;
+    WorldShape world;
+    float contactOffset = 0.0f;  // resolved from desc.contactOffset
+    std::unique_ptr<btConvexInternalShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;            // enabled and registered with Bullet
+    bool queued = false;             // waiting in Impl::changed
+    std::uint64_t examinedIn = 0;    // the contact update that last re-examined it
+    std::vector<std::uint32_t> partners;  // slots it currently overlaps or touches
+};
+
+struct PhysicsWorld::Impl {
+    Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind);
+    ~Impl();
+
+    ShapeRecord& Live(ShapeId id);
+    const ShapeRecord& Live(ShapeId id) const;
+    const ShapeRecord* Find(ShapeId id) const;
+    ShapeId IdOf(std::uint32_t slot) const { return ShapeId{slot, records[slot].generation}; }
+
+    void AddToBullet(ShapeRecord& record);
+    void RemoveFromBullet(std::uint32_t slot);
+    void Refresh(ShapeRecord& record);  // after pose or geometry changed
+    void Changed(std::uint32_t slot, bool solidChange);
+
+    // Contact tracking (contact_update.cpp).
+    void Unlink(std::uint32_t a, std::uint32_t b);
+    void UnlinkAll(std::uint32_t slot);
+    bool CanMeet(const ShapeRecord& a, const ShapeRecord& b) const;
+    bool Meet(std::uint32_t a, std::uint32_t b, ContactEvent& event) const;
+    void Reexamine(std::uint32_t slot);
+    const std::vector<ContactEvent>& UpdateContacts();
+
+    // Broadphase candidates overlapping an AABB, in slot order.
+    void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
+
+    const LayerCollisionMatrix& matrix;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btNullPairCache pairCache;  // pairs are tracked by UpdateContacts, not by Bullet
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    btCollisionWorld world;
+
+    std::vector<ShapeRecord> records;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t liveCount = 0;
+    std::vector<std::uint32_t> changed;
+    std::vector<ContactEvent> events;
+    std::array<std::uint32_t, Layers::kCount> matrixSeen{};
+    std::uint64_t updateNumber = 0;
+    std::uint64_t solidRevision = 0;
+    float maxContactOffset = 0.0f;
+    mutable std::vector<std::uint32_t> scratch;
+    std::vector<std::uint32_t> meetingScratch;
+};
+
+// The slot of the shape a Bullet proxy stands for.
+inline std::uint32_t SlotOf(const btBroadphaseProxy* proxy) {
+    return static_cast<std::uint32_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+}
+
+}  // namespace engine
