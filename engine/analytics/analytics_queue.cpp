@@ -18,11 +18,28 @@ constexpr const char* kSentThroughKey = "sentThrough";
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
+        return std::nullopt;  // libstdc++ throws from a read error (a folder in the file's place)
+    }
+}
+
+// True when `file` exists and its last byte is not a line break.
+bool EndsMidLine(const std::filesystem::path& file) {
+    try {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (!in || in.tellg() <= 0) return false;
+        in.seekg(-1, std::ios::end);
+        char last = '\n';
+        return in.get(last) && last != '\n';
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void WarnSkippedLine(const std::filesystem::path& file, std::size_t lineNumber, const std::string& reason) {
@@ -66,6 +83,7 @@ std::uint64_t AnalyticsQueue::ReadSentMarker() {
     }
     Log::Warning("Analytics: " + SentFile().string() + " could not be read (" + reason +
                  "); events delivered before may be sent again.");
+    WriteSentMarker(0);  // warn once, not at every start
     return 0;
 }
 
@@ -142,7 +160,7 @@ std::uint64_t AnalyticsQueue::Push(std::string_view name, const AnalyticsParamet
     std::string line = event.ToJsonLine();
     if (IsDurable()) {
         unsaved_.push_back(line + '\n');
-        std::string bytes = startOnNewLine_ ? "\n" : "";
+        std::string bytes = startOnNewLine_ && EndsMidLine(EventsFile()) ? "\n" : "";
         for (const std::string& unsaved : unsaved_) bytes += unsaved;
         if (auto failure = AppendDurably(EventsFile(), bytes)) {
             Log::Warning("Analytics: could not save the event \"" + event.name + "\" to " + EventsFile().string() +
@@ -167,15 +185,18 @@ void AnalyticsQueue::MarkDelivered(std::size_t count) {
     std::size_t dropUnsaved = unsaved_.size() > pending_.size() ? unsaved_.size() - pending_.size() : 0;
     unsaved_.erase(unsaved_.begin(), unsaved_.begin() + static_cast<std::ptrdiff_t>(dropUnsaved));
     sentThrough_ = deliveredThrough;
-    if (!IsDurable()) return;
-    nlohmann::json marker{{kSentThroughKey, sentThrough_}};
+    if (IsDurable() && WriteSentMarker(sentThrough_)) RewriteEventsFile();
+}
+
+bool AnalyticsQueue::WriteSentMarker(std::uint64_t sentThrough) {
+    nlohmann::json marker{{kSentThroughKey, sentThrough}};
     if (auto failure = ReplaceDurably(SentFile(), marker.dump() + "\n")) {
         Log::Warning("Analytics: could not record in " + SentFile().string() + " that the events up to number " +
-                     std::to_string(sentThrough_) + " were delivered (" + *failure +
+                     std::to_string(sentThrough) + " were delivered (" + *failure +
                      "); they may be sent again after a restart.");
-        return;
+        return false;
     }
-    RewriteEventsFile();
+    return true;
 }
 
 }  // namespace engine

@@ -79,6 +79,8 @@ public:
 private:
     void Load();
     std::uint64_t ReadSentMarker();
+    // Returns false, after a warning, when the marker could not be written.
+    bool WriteSentMarker(std::uint64_t sentThrough);
     void ReadEventsFile(bool& needsRewrite);
     void RewriteEventsFile();
     std::string PendingText() const;
