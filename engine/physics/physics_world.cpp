@@ -176,7 +176,8 @@ void PhysicsWorld::Impl::RemoveFromBullet(std::uint32_t slot) {
     UnlinkAll(slot);
 }
 
-void PhysicsWorld::Impl::Refresh(ShapeRecord& record) {
+void PhysicsWorld::Impl::Refresh(std::uint32_t id) {
+    ShapeRecord& record = records[id];
     const WorldShape resolved = ResolveShape(record.desc.geometry, record.desc.pose);
     if (!resolved.SameSize(record.world) || !record.shape) {
         std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
@@ -185,7 +186,40 @@ void PhysicsWorld::Impl::Refresh(ShapeRecord& record) {
     }
     record.world = resolved;
     record.object->setWorldTransform(BulletTransform(resolved));
-    if (record.inWorld) world.updateSingleAabb(record.object.get());
+    if (record.inWorld) LoosenBounds(id);
+}
+
+void PhysicsWorld::Impl::LoosenBounds(std::uint32_t slot) {
+    // The broadphase keeps a margin around a moved shape, so that a shape on
+    // the move is not re-filed at every step; TightenSettledBounds takes the
+    // margin off once it rests.
+    ShapeRecord& record = records[slot];
+    btVector3 min, max;
+    record.shape->getAabb(record.object->getWorldTransform(), min, max);
+    broadphase->setAabb(record.object->getBroadphaseHandle(), min, max, &dispatcher);
+    if (!record.loose) {
+        record.loose = true;
+        loose.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Impl::TightenSettledBounds() {
+    // Shapes changed since the last update are still moving; the others get
+    // exact bounds again (re-filed), so that queries near them stay cheap.
+    std::size_t kept = 0;
+    for (const std::uint32_t slot : loose) {
+        ShapeRecord& record = records[slot];
+        if (!record.alive || !record.loose) continue;
+        if (record.queued) {
+            loose[kept++] = slot;
+            continue;
+        }
+        record.loose = false;
+        if (!record.inWorld) continue;
+        world.removeCollisionObject(record.object.get());
+        AddToBullet(record);
+    }
+    loose.resize(kept);
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
@@ -231,7 +265,8 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
     record.object = std::make_unique<btCollisionObject>();
     record.object->setUserIndex(static_cast<int>(slot));
     record.shape.reset();
-    impl_->Refresh(record);
+    record.loose = false;
+    impl_->Refresh(slot);
     if (desc.enabled) impl_->AddToBullet(record);
     ++impl_->liveCount;
     impl_->Changed(slot, !desc.trigger);
@@ -261,7 +296,7 @@ void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.pose == pose) return;
     record.desc.pose = pose;
-    impl_->Refresh(record);
+    impl_->Refresh(id.index);
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
@@ -269,7 +304,7 @@ void PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.geometry == geometry) return;
     record.desc.geometry = geometry;
-    impl_->Refresh(record);
+    impl_->Refresh(id.index);
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
@@ -369,7 +404,7 @@ void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& 
     for (const std::uint32_t slot : impl_->scratch) {
         const ShapeRecord& record = impl_->records[slot];
         if (!SweepAccepts(record, slot, filter)) continue;
-        const ShapeDistance d = Distance(*shape, transform, *record.shape, record.object->getWorldTransform());
+        const ShapeDistance d = Distance(resolved, *shape, record.world, *record.shape);
         if (d.distance < 0.0f) out.push_back(Penetration{impl_->IdOf(slot), record.desc.handle, d.normalOnB, -d.distance});
     }
 }
