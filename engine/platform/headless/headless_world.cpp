@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_module.h"
+#include "engine/platform/engine_types.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ HeadlessWorld::HeadlessWorld(HeadlessOptions options, EngineOptions engineOption
     platform_ = platform.get();
     engine_ = std::make_unique<Engine>(std::move(platform), engineOptions);
     InstallDataLoading();
+    RegisterEngineTypes();
 }
 
 HeadlessWorld::~HeadlessWorld() { engine_.reset(); }

@@ -6,7 +6,9 @@
 #include "engine/base/delegate.h"
 #include "engine/base/event.h"
 
-namespace {
+// In a named namespace: compilers spell the anonymous one differently in the
+// signature text that names a delegate's function.
+namespace delegate_sample {
 
 struct Counter {
     int hits = 0;
@@ -15,6 +17,13 @@ struct Counter {
 };
 
 void FreeHit() {}
+
+}  // namespace delegate_sample
+
+namespace {
+
+using delegate_sample::Counter;
+using delegate_sample::FreeHit;
 
 TEST(Delegate, IdentityIsFunctionAndInstance) {
     Counter a, b;
@@ -34,8 +43,8 @@ TEST(Delegate, IdentityIsFunctionAndInstance) {
 
 TEST(Delegate, TextFormNamesTheFunction) {
     Counter a;
-    EXPECT_EQ(engine::Action::Method<&Counter::Hit>(&a).ToString(), "{anonymous}::Counter::Hit");
-    EXPECT_EQ(engine::Action::Function<&FreeHit>().ToString(), "{anonymous}::FreeHit");
+    EXPECT_EQ(engine::Action::Method<&Counter::Hit>(&a).ToString(), "delegate_sample::Counter::Hit");
+    EXPECT_EQ(engine::Action::Function<&FreeHit>().ToString(), "delegate_sample::FreeHit");
     EXPECT_EQ(engine::Action([] {}).ToString(), "lambda");
     EXPECT_EQ(engine::Action().ToString(), "");
 }

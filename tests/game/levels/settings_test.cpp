@@ -30,8 +30,8 @@ TEST_F(Settings, GameSettingsReachTheCatalogueAndAreLoadedOnce) {
     EXPECT_EQ(levels.Count(), 2);
     EXPECT_TRUE(levels.Levels[1].overrideCameraY);
     EXPECT_EQ(levels.Levels[1].CameraY, 30.0f);
-    // No debug override is packaged here: every read yields none.
-    EXPECT_EQ(DebugSettings::Instance(), nullptr);
+    ASSERT_NE(DebugSettings::Instance(), nullptr);
+    EXPECT_EQ(DebugSettings::Instance()->Index, 1);
 }
 
 TEST_F(Settings, CatalogueItemsAreOneBased) {

@@ -1,0 +1,102 @@
+#include "engine/platform/engine_types.h"
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/data/assets.h"
+#include "engine/data/data_error.h"
+#include "engine/data/json_fields.h"
+#include "engine/data/object_builder.h"
+#include "engine/data/project.h"
+#include "engine/data/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/spline/spline_types.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+json ParseFile(const std::string& path) {
+    try {
+        return json::parse(Project::ReadText(path));
+    } catch (const json::parse_error& e) {
+        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+// *.material: {"color": [r, g, b, a], "lit": true, "floats": [{"name": "_Metallic", "value": 0.2}], ...}
+std::unique_ptr<Object> LoadMaterial(const std::string& path) {
+    json root = ParseFile(path);
+    auto material = std::make_unique<Material>();
+    ObjectBuilder resolver(path);
+    JsonFieldReader reader(root, path, "", &resolver);
+    material->Reflect(reader);
+    reader.CheckAllKeysUsed();
+    return material;
+}
+
+float Number(const json& root, const char* key, float fallback, const std::string& path) {
+    auto it = root.find(key);
+    if (it == root.end()) return fallback;
+    if (!it->is_number()) throw DataError(path, std::string("/") + key, "expected a number");
+    return it->get<float>();
+}
+
+glm::vec3 Vector(const json& root, const char* key, glm::vec3 fallback, const std::string& path) {
+    auto it = root.find(key);
+    if (it == root.end()) return fallback;
+    if (!it->is_array() || it->size() != 3) throw DataError(path, std::string("/") + key, "expected [x, y, z]");
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+// *.mesh: {"shape": "box", "size": [1, 1, 1]} | {"shape": "sphere", "radius": 0.5}
+//         | {"shape": "cylinder", "radius": 0.5, "height": 1} | {"shape": "quad", "size": [1, 1, 0]}
+std::unique_ptr<Object> LoadMesh(const std::string& path) {
+    json root = ParseFile(path);
+    if (!root.is_object() || !root.contains("shape") || !root["shape"].is_string())
+        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder or quad");
+    std::string shape = root["shape"].get<std::string>();
+    MeshData data;
+    if (shape == "box") {
+        data = MeshBuilder::Box(Vector(root, "size", glm::vec3(1), path));
+    } else if (shape == "sphere") {
+        data = MeshBuilder::Sphere(Number(root, "radius", 0.5f, path));
+    } else if (shape == "cylinder") {
+        data = MeshBuilder::Cylinder(Number(root, "radius", 0.5f, path), Number(root, "height", 1.0f, path));
+    } else if (shape == "quad") {
+        glm::vec3 size = Vector(root, "size", glm::vec3(1, 1, 0), path);
+        data = MeshBuilder::Quad({size.x, size.y});
+    } else {
+        throw DataError(path, "/shape", "unknown shape '" + shape + "'");
+    }
+    return std::make_unique<Mesh>(shape, std::move(data));
+}
+
+}  // namespace
+
+void RegisterEngineTypes() {
+    RegisterSplineTypes();
+    TypeRegistry::RegisterComponent<Camera>();
+    TypeRegistry::RegisterComponent<Light>();
+    TypeRegistry::RegisterComponent<MeshRenderer>();
+    TypeRegistry::RegisterComponent<ParticleSystem>();
+    TypeRegistry::RegisterComponent<TrailRenderer>();
+    TypeRegistry::RegisterComponent<AudioSource>();
+    TypeRegistry::RegisterComponent<AudioListener>();
+    Assets::RegisterLoader(".material", LoadMaterial);
+    Assets::RegisterLoader(".mesh", LoadMesh);
+}
+
+}  // namespace engine

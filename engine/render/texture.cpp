@@ -1,0 +1,22 @@
+#include "engine/render/texture.h"
+
+#include "engine/base/errors.h"
+
+namespace engine {
+namespace {
+
+glm::ivec2 CheckedSize(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw NotSupportedError("Texture '" + name + "' needs a positive width and height; got " +
+                                std::to_string(width) + " x " + std::to_string(height) + ".");
+    return {width, height};
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : Object(std::move(name)), size_(CheckedSize(Name(), width, height)) {}
+
+void Texture::SetSize(int width, int height) { size_ = CheckedSize(Name(), width, height); }
+
+}  // namespace engine

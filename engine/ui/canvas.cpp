@@ -1,0 +1,120 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/errors.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/objects.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_event_system.h"
+
+namespace engine {
+namespace {
+
+void VisitTree(const GameObject& object, CanvasGroupState state,
+               const std::function<void(Graphic&, const CanvasGroupState&)>& fn) {
+    if (!object.ActiveSelf()) return;
+    for (const auto& component : object.Components())
+        if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) state = group->Combine(state);
+    for (const auto& component : object.Components())
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled())
+            fn(*graphic, state);
+    for (Transform* child : object.GetTransform().Children()) VisitTree(child->GetGameObject(), state, fn);
+}
+
+void ArrangeTree(GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    for (const auto& component : object.Components())
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->IsActiveAndEnabled())
+            Engine::Guard("layout of a layout group", [&] { group->ArrangeChildren(); });
+    for (Transform* child : object.GetTransform().Children()) ArrangeTree(child->GetGameObject());
+}
+
+}  // namespace
+
+void Canvas::SetMatchWidthOrHeight(float match) noexcept { match_ = std::clamp(match, 0.0f, 1.0f); }
+
+void Canvas::SetConstantScaleFactor(float scale) noexcept {
+    if (scale > 0) constantScale_ = scale;
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) return constantScale_;
+    glm::vec2 screen(Engine::Current().GetPlatform().ScreenSize());
+    if (screen.x <= 0 || screen.y <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1.0f;
+    float logWidth = std::log2(screen.x / referenceResolution_.x);
+    float logHeight = std::log2(screen.y / referenceResolution_.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match_);
+}
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+
+void Canvas::Refresh() {
+    RectTransform* rect = GetRectTransform();
+    if (!rect) return;
+    glm::vec2 screen(Engine::Current().GetPlatform().ScreenSize());
+    float scale = ScaleFactor();
+    glm::vec3 localScale(scale, scale, 1.0f);
+    if (rect->LocalScale() != localScale) rect->SetLocalScale(localScale);
+    rect->SetPivot(glm::vec2(0.5f));
+    rect->SetSizeDelta(screen / scale);
+    // A UI root is placed by its anchored position alone; this also re-places everything below.
+    rect->SetAnchoredPosition(screen * 0.5f);
+}
+
+void Canvas::ArrangeLayouts() { ArrangeTree(GetGameObject()); }
+
+void Canvas::VisitGraphics(const std::function<void(Graphic&, const CanvasGroupState&)>& fn) const {
+    const GameObject& object = GetGameObject();
+    CanvasGroupState outer;
+    if (const Transform* parent = object.GetTransform().Parent())
+        outer = CanvasGroup::Resolve(parent->GetGameObject());
+    VisitTree(object, outer, fn);
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>()) root = canvas;
+    return root;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : FindObjectsOfType<Canvas>())
+        if (canvas->Enabled() && canvas->GetRectTransform() && RootCanvasOf(canvas->GetGameObject()) == canvas)
+            roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    return roots;
+}
+
+void Canvas::UpdateCanvases() {
+    for (Canvas* canvas : RootCanvases()) {
+        canvas->Refresh();
+        canvas->ArrangeLayouts();
+    }
+}
+
+void Canvas::Awake() {
+    Engine::Current().Service<UiEventSystem>();
+    if (!GetRectTransform())
+        throw NotSupportedError("The Canvas on '" + ObjectName() +
+                                "' needs a RectTransform; create its object with std::make_unique<RectTransform>().");
+}
+
+void Canvas::Reflect(FieldVisitor& v) {
+    v.Field("scaleMode", scaleMode_);
+    v.Field("referenceResolution", referenceResolution_);
+    v.Field("matchWidthOrHeight", match_);
+    v.Field("scaleFactor", constantScale_);
+    v.Field("sortOrder", sortOrder_);
+    match_ = std::clamp(match_, 0.0f, 1.0f);
+    if (!(constantScale_ > 0)) constantScale_ = 1.0f;
+}
+
+}  // namespace engine

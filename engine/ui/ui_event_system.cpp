@@ -1,0 +1,154 @@
+#include "engine/ui/ui_event_system.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+std::vector<Ref<Component>> HandlersOn(const GameObject& object) {
+    std::vector<Ref<Component>> handlers;
+    for (const auto& component : object.Components())
+        if (dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled())
+            handlers.emplace_back(component.get());
+    return handlers;
+}
+
+// The first object from `start` upwards with an active handler of this kind.
+template <class Handler>
+GameObject* FindHandler(GameObject* start) {
+    for (Transform* t = start ? &start->GetTransform() : nullptr; t; t = t->Parent())
+        if (!HandlersOn<Handler>(t->GetGameObject()).empty()) return &t->GetGameObject();
+    return nullptr;
+}
+
+// Calls `method` on every active handler of `target`; an escaping exception is
+// logged and the next handler runs. Returns whether there was a handler.
+template <class Handler>
+bool Execute(GameObject* target, PointerEventData& data, void (Handler::*method)(PointerEventData&),
+             const char* what) {
+    if (!target) return false;
+    auto handlers = HandlersOn<Handler>(*target);
+    for (const Ref<Component>& ref : handlers) {
+        Component* component = ref.Get();
+        if (!component || !component->IsActiveAndEnabled()) continue;
+        try {
+            (dynamic_cast<Handler*>(component)->*method)(data);
+        } catch (...) {
+            LogCurrentException(std::string(what) + " of " + std::string(component->TypeName()) + " on '" +
+                                component->ObjectName() + "'");
+        }
+    }
+    return !handlers.empty();
+}
+
+}  // namespace
+
+UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {
+    engine_.Service<InputState>();  // read below: make sure it is updated first
+    hook_ = engine_.AddHook(FrameHook::Input, hook_order::kUiEvents, "ui events", [this] { Update(); });
+}
+
+UiEventSystem::~UiEventSystem() { engine_.RemoveHook(hook_); }
+
+UiEventSystem& UiEventSystem::Instance() { return Engine::Current().Service<UiEventSystem>(); }
+
+std::vector<Graphic*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) const {
+    std::vector<Graphic*> hits;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        canvas->VisitGraphics([&](Graphic& graphic, const CanvasGroupState& groups) {
+            if (groups.blocksRaycasts && graphic.RaycastTarget() && graphic.HitTest(screenPoint))
+                hits.push_back(&graphic);
+        });
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+GameObject* UiEventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
+    auto hits = RaycastAll(screenPoint);
+    return hits.empty() ? nullptr : &hits.front()->GetGameObject();
+}
+
+void UiEventSystem::Update() {
+    Canvas::UpdateCanvases();
+    const InputState& input = engine_.Service<InputState>();
+    glm::vec2 position = input.PointerPosition();
+    if (input.PointerDown()) {
+        if (pressed_) Release(position);  // a release we never saw: finish that press first
+        Press(position, input.PointerIsTouch() ? input.Touches().front().id : -1);
+    } else if (pressed_) {
+        Move(position);
+    }
+    if (pressed_ && (input.PointerReleased() || !input.PointerHeld())) Release(position);
+    if (!pressed_) {
+        pointer_.position = position;
+        pointer_.hovered = RaycastTopmost(position);
+    }
+}
+
+void UiEventSystem::Press(glm::vec2 position, int pointerId) {
+    pointer_ = PointerEventData{};
+    pointer_.pointerId = pointerId;
+    pointer_.position = pointer_.pressPosition = position;
+    GameObject* hit = RaycastTopmost(position);
+    pointer_.hovered = pointer_.rawPressTarget = hit;
+    pressed_ = true;
+
+    GameObject* press = FindHandler<IPointerDownHandler>(hit);
+    if (press) {
+        pointer_.pressTarget = press;
+        Execute(press, pointer_, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+    } else {
+        pointer_.pressTarget = FindHandler<IPointerClickHandler>(hit);
+    }
+    GameObject* drag = FindHandler<IDragHandler>(hit);
+    pointer_.dragTarget = drag;
+    Execute(drag, pointer_, &IInitializePotentialDragHandler::OnInitializePotentialDrag,
+            "OnInitializePotentialDrag");
+}
+
+void UiEventSystem::Move(glm::vec2 position) {
+    pointer_.delta = position - pointer_.position;
+    pointer_.position = position;
+    pointer_.hovered = RaycastTopmost(position);
+    GameObject* drag = pointer_.dragTarget.Get();
+    if (!drag || pointer_.delta == glm::vec2(0.0f)) return;
+    if (!pointer_.dragging) {
+        bool far = !pointer_.useDragThreshold ||
+                   glm::distance(position, pointer_.pressPosition) >= dragThreshold_;
+        if (!far) return;
+        pointer_.dragging = true;
+        Execute(drag, pointer_, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+    }
+    Execute(drag, pointer_, &IDragHandler::OnDrag, "OnDrag");
+}
+
+void UiEventSystem::Release(glm::vec2 position) {
+    pointer_.delta = position - pointer_.position;
+    pointer_.position = position;
+    GameObject* hit = RaycastTopmost(position);
+    pointer_.hovered = hit;
+    pressed_ = false;
+
+    GameObject* press = pointer_.pressTarget.Get();
+    Execute(press, pointer_, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    if (press && FindHandler<IPointerClickHandler>(hit) == press)
+        Execute(press, pointer_, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+    if (pointer_.dragging) {
+        Execute(pointer_.dragTarget.Get(), pointer_, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+        pointer_.dragging = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "game/flow/game_root.h"
+
+#include "engine/core/scene_manager.h"
+#include "game/flow/phase_hooks.h"
+#include "game/levels/level_builder.h"
+#include "statemachine/state_controller.h"
+
+namespace {
+
+Orvane::StateMachine::IStateController* ControllerOf(const engine::Ref<engine::Component>& component) {
+    return dynamic_cast<Orvane::StateMachine::IStateController*>(component.Get());
+}
+
+}  // namespace
+
+GameRoot::GameRoot() = default;
+GameRoot::~GameRoot() = default;
+
+GameStates GameRoot::CurrentState() const { return stateMachine ? stateMachine->currentState() : GameStates::Loading; }
+
+void GameRoot::Fire(GameTriggers trigger) {
+    if (!stateMachine) throw engine::NullReferenceError("The game root has no phase machine: no level was chosen.");
+    stateMachine->Fire(trigger);
+}
+
+void GameRoot::Restart() { engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single); }
+
+void GameRoot::Start() {
+    if (!LevelBuilder::CurrentLevelData()) return;
+    // Haptic feedback is turned on by the platform's haptics (see the haptics module).
+    hooks_ = std::make_unique<PhaseHooks>(*this);
+    stateMachine = std::make_unique<Machine>("gameroot");
+    PhaseHooks* h = hooks_.get();
+    using engine::Action;
+    stateMachine->Configure(GameStates::AnyState, nullptr).SetAsAnyState();
+    stateMachine->Configure(GameStates::Loading, ControllerOf(levelPreparerState))
+        .OnEnter(Action::Method<&PhaseHooks::LevelStart>(h))
+        .OnExitData(engine::ActionOf<PhaseHooks::Transition&>::Method<&PhaseHooks::SnapPointConsumer>(h))
+        .Permit(GameTriggers::Loaded, GameStates::Building);
+    stateMachine->Configure(GameStates::Building, ControllerOf(buildState))
+        .OnExit(Action::Method<&PhaseHooks::HideBuildPanel>(h))
+        .Permit(GameTriggers::Built, GameStates::PowerSelect);
+    stateMachine->Configure(GameStates::PowerSelect, ControllerOf(powerSelectState))
+        .Permit(GameTriggers::LaunchBall, GameStates::Game);
+    stateMachine->Configure(GameStates::Game, nullptr)
+        .OnEnter(Action([h] { h->HideBuildPanel(); }, "PhaseHooks::HideBuildPanel"))
+        .Permit(GameTriggers::Win, GameStates::Finish)
+        .Permit(GameTriggers::Lose, GameStates::Finish);
+    h->SetEndTime(0);
+    stateMachine->Configure(GameStates::Finish, nullptr)
+        .OnGetStateData(Orvane::StateMachine::StateDataDelegate<PhaseHooks::Transition>::Method<&PhaseHooks::FinishProducer>(h));
+    stateMachine->Start(GameStates::Loading);
+}
+
+void GameRoot::OnDisable() {
+    try {
+        if (!stateMachine) throw engine::NullReferenceError("The game root has no phase machine to tear down.");
+        stateMachine->Dispose();
+    } catch (...) {
+        // Tear-down errors (a missing machine included) are dropped: the scene is going away.
+    }
+}
+
+void GameRoot::Reflect(engine::FieldVisitor& v) {
+    ComponentSinglton<GameRoot>::Reflect(v);
+    v.Field("levelPreparerState", levelPreparerState);
+    v.Field("buildState", buildState);
+    v.Field("powerSelectState", powerSelectState);
+}

@@ -1,0 +1,185 @@
+#include "game/levels/level_builder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <numeric>
+
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/storage/stored_settings.h"
+#include "game/levels/game_settings.h"
+#include "game/levels/player_data.h"
+#include "game/util/array_extensions.h"
+
+namespace {
+
+const std::vector<LevelData>& Catalogue() {
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) throw engine::Error("No GameSettings asset is packaged; the level catalogue cannot be read.");
+    if (!settings->LevelsSettings)
+        throw engine::Error("GameSettings names no LevelsSettings; the level catalogue cannot be read.");
+    return settings->LevelsSettings->Levels;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (true) {
+        auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) text += ",";
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+// A permutation of 0..n-1: anything else only comes from outside changes to the store.
+bool IsPermutation(const std::vector<int>& order) {
+    std::vector<bool> seen(order.size(), false);
+    for (int v : order) {
+        if (v < 0 || static_cast<std::size_t>(v) >= order.size() || seen[static_cast<std::size_t>(v)]) return false;
+        seen[static_cast<std::size_t>(v)] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+LevelData LevelBuilder::GetLevelData(int currentLevel, bool randomizeAfterLoop, int& loops) {
+    const std::vector<LevelData>& levels = Catalogue();
+    std::vector<LevelData> loopLevels = levels;
+    if (levels.empty()) throw engine::Error("The level catalogue is empty; add at least one level to LevelsSettings.");
+    int position = GetNormalizedLevel(currentLevel, levels, loopLevels, loops);
+    if (loops < 2) return levels.at(static_cast<std::size_t>(position - 1));
+    if (randomizeAfterLoop) return GetRandomizedLevels(loopLevels).at(static_cast<std::size_t>(position - 1));
+    return loopLevels.at(static_cast<std::size_t>(position - 1));
+}
+
+int LevelBuilder::GetNormalizedLevel(int currentLevel, const std::vector<LevelData>& levels,
+                                     const std::vector<LevelData>& loopLevels, int& loops) {
+    loops = 1;
+    const std::vector<LevelData>* list = &levels;
+    while (currentLevel > static_cast<int>(list->size())) {
+        currentLevel -= static_cast<int>(list->size());
+        ++loops;
+        list = &loopLevels;
+    }
+    // Level numbers of 0 and below play the first entry of the first cycle.
+    return std::max(currentLevel, 1);
+}
+
+std::vector<LevelData> LevelBuilder::GetRandomizedLevels(const std::vector<LevelData>& source) {
+    std::vector<int> order;
+    if (IsRandomTableValid(static_cast<int>(source.size()))) {
+        try {
+            order = ReadRandomTable();
+        } catch (const engine::Error&) {
+            order.clear();
+        }
+        if (!IsPermutation(order)) order.clear();
+    }
+    if (order.size() != source.size()) order = GenerateNewRandomTable(source);
+    std::vector<LevelData> result = source;
+    for (std::size_t i = 0; i < result.size(); ++i) result[i] = source[static_cast<std::size_t>(order[i])];
+    return result;
+}
+
+bool LevelBuilder::IsRandomTableValid(int sourceCount) {
+    std::string text = engine::StoredSettings::GetString(RANDOM_LEVELS_KEY, "");
+    if (text.empty()) return false;
+    return static_cast<int>(Split(text, ',').size()) == sourceCount;
+}
+
+std::vector<int> LevelBuilder::ReadRandomTable() {
+    std::vector<int> order;
+    for (const std::string& part : Split(engine::StoredSettings::GetString(RANDOM_LEVELS_KEY, ""), ',')) {
+        const char* begin = part.c_str();
+        char* end = nullptr;
+        errno = 0;
+        long value = std::strtol(begin, &end, 10);
+        while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+        if (end == begin || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+            throw engine::Error("The stored level order has a part that is not a number: '" + part + "'");
+        order.push_back(static_cast<int>(value));
+    }
+    return order;
+}
+
+std::vector<int> LevelBuilder::GenerateNewRandomTable(const std::vector<LevelData>& source) {
+    std::vector<int> order(source.size());
+    std::iota(order.begin(), order.end(), 0);
+    Utility::ArrayExtensions::Shuffle(order);
+    // A new cycle should not open with the catalogue's last level: it closed the
+    // cycle before and would be played twice in a row.
+    int n = static_cast<int>(order.size());
+    if (n >= 2 && order[0] == n - 1) std::swap(order[0], order[static_cast<std::size_t>(engine::Random::Range(1, n))]);
+    engine::StoredSettings::SetString(RANDOM_LEVELS_KEY, Join(order));
+    return order;
+}
+
+std::string LevelBuilder::GetLevelName(std::string_view path) {
+    std::string text(path);
+    auto slash = text.find_last_of('/');
+    std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    const std::string extension = ".scene";
+    for (auto at = name.find(extension); at != std::string::npos; at = name.find(extension))
+        name.erase(at, extension.size());
+    return name;
+}
+
+void LevelBuilder::Awake() {
+    int levelNumber;
+    std::string location;
+    DebugSettings* debug = engine::SceneManager::IsEditor() ? DebugSettings::Instance() : nullptr;
+    if (debug && debug->IsEnable) {
+        levelNumber = debug->Index + 1;
+        GameSettings* settings = GameSettings::Instance();
+        if (!settings || !settings->LocationsSettings)
+            throw engine::Error("GameSettings names no LocationsSettings; the debug location cannot be chosen.");
+        location = settings->LocationsSettings->Locations.at(static_cast<std::size_t>(debug->LocationIndex)).Scene.ScenePath();
+    } else {
+        levelNumber = PlayerData::Instance().CurrentLevel();
+    }
+    int loops = 0;
+    LevelData entry = GetLevelData(levelNumber, RandomizeLevelsAfterCycle, loops);
+    if (location.empty()) location = entry.Location.ScenePath();
+
+    Publish(levelNumber, entry, loops, RandomizeLevelsAfterCycle && loops > 1);
+
+    locationPath_ = location;
+    loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
+              engine::SceneManager::LoadSceneAsync(location, engine::LoadSceneMode::Additive),
+              engine::SceneManager::LoadSceneAsync(entry.Scene.ScenePath(), engine::LoadSceneMode::Additive)};
+}
+
+void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {
+    currentLoop_ = loop;
+    currentLevel_ = level;
+    currentLevelData_ = data;
+    isRandomLevel_ = isRandom;
+}
+
+void LevelBuilder::Update() {
+    if (loads_.empty()) return;
+    for (const auto& load : loads_)
+        if (!load->IsDone()) return;
+    loads_.clear();
+    std::string name = GetLevelName(locationPath_);
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(name);
+    if (!scene || !engine::SceneManager::SetActiveScene(scene))
+        throw engine::Error("The location scene '" + name + "' is not loaded, so it cannot be made the active scene.");
+}
+
+void LevelBuilder::Reflect(engine::FieldVisitor& v) { v.Field("RandomizeLevelsAfterCycle", RandomizeLevelsAfterCycle); }

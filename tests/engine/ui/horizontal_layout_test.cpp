@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_element.h"
+#include "ui_world.h"
+
+namespace {
+
+using engine::HorizontalLayoutGroup;
+using engine::Rect;
+using engine::TextAnchor;
+using uitest::Placement;
+using uitest::RectNear;
+using uitest::UiWorld;
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(HorizontalLayoutGroup&)> configure;
+    std::vector<Rect> rects;  // of A, B and C, in screen pixels
+};
+
+// A 1000 x 200 row at the screen's lower-left corner with three 100 x 50
+// children of different pivots, one inactive child and one that ignores layout.
+TEST(HorizontalLayoutGroup, PlacesChildrenInARow) {
+    const float third = 1000.0f / 3.0f;
+    const LayoutCase cases[] = {
+        {"upper left, spaced and padded",
+         [](HorizontalLayoutGroup& g) {
+             g.SetSpacing(10);
+             g.SetPadding({20, 0, 5, 0});
+         },
+         {{20, 145, 100, 50}, {130, 145, 100, 50}, {240, 145, 100, 50}}},
+        {"middle centre",
+         [](HorizontalLayoutGroup& g) {
+             g.SetSpacing(10);
+             g.SetChildAlignment(TextAnchor::MiddleCenter);
+         },
+         {{340, 75, 100, 50}, {450, 75, 100, 50}, {560, 75, 100, 50}}},
+        {"lower right, padded",
+         [](HorizontalLayoutGroup& g) {
+             g.SetPadding({0, 30, 0, 10});
+             g.SetChildAlignment(TextAnchor::LowerRight);
+         },
+         {{670, 10, 100, 50}, {770, 10, 100, 50}, {870, 10, 100, 50}}},
+        {"widths controlled and expanded",
+         [](HorizontalLayoutGroup& g) {
+             g.SetChildControlWidth(true);
+             g.SetChildForceExpandWidth(true);
+         },
+         {{0, 150, third, 50}, {third, 150, third, 50}, {2 * third, 150, third, 50}}},
+        {"heights controlled and expanded",
+         [](HorizontalLayoutGroup& g) {
+             g.SetChildControlHeight(true);
+             g.SetChildForceExpandHeight(true);
+             g.SetChildAlignment(TextAnchor::MiddleCenter);
+         },
+         {{350, 0, 100, 200}, {450, 0, 100, 200}, {550, 0, 100, 200}}},
+        {"expanded slots, sizes kept, centred in their slots",
+         [](HorizontalLayoutGroup& g) {
+             g.SetChildForceExpandWidth(true);
+             g.SetChildAlignment(TextAnchor::MiddleCenter);
+         },
+         {{third / 2 - 50, 75, 100, 50}, {450, 75, 100, 50}, {2.5f * third - 50, 75, 100, 50}}},
+        {"preferred width of a layout element",
+         [](HorizontalLayoutGroup& g) {
+             g.SetChildControlWidth(true);
+             g.GetTransform().GetChild(0).GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredWidth(150);
+         },
+         {{0, 150, 150, 50}, {150, 150, 100, 50}, {250, 150, 100, 50}}},
+    };
+    for (const LayoutCase& c : cases) {
+        UiWorld ui;
+        auto& row = ui.Make("Row", Placement{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1000, 200}});
+        auto& group = row.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+        std::vector<engine::RectTransform*> laid;
+        const glm::vec2 pivots[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}};
+        const char* names[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i)
+            laid.push_back(&ui.Make(names[i], Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, pivots[i], {0, 0}, {100, 50}}, &row));
+        ui.Make("Hidden", Placement{}, &row).GetGameObject().SetActive(false);
+        auto& apart = ui.Make("Apart", Placement{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}}, &row);
+        apart.GetGameObject().AddComponent<engine::LayoutElement>().SetIgnoreLayout(true);
+        c.configure(group);
+
+        ui.world.Step();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(RectNear(laid[static_cast<std::size_t>(i)]->ScreenRect(), c.rects[static_cast<std::size_t>(i)]))
+                << c.name << ", child " << names[i];
+        EXPECT_TRUE(RectNear(apart.ScreenRect(), Rect{990, 190, 10, 10})) << c.name;
+    }
+}
+
+}  // namespace
