@@ -123,7 +123,7 @@ TEST_F(Colliders, SpheresAndCapsulesScaleAndLieAlongTheirAxis) {
     EXPECT_FLOAT_EQ(DropDistance(12.1f, 0), -1.0f);
     EXPECT_FLOAT_EQ(DropDistance(10, 0.6f), -1.0f);
 
-    const auto hits = Physics::RaycastAll({10, 10, 0}, kDown);
+    const auto hits = Physics::RaycastAll(engine::Ray({10, 10, 0}, kDown));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider, &capsule);
 }
