@@ -13,6 +13,7 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
+#include "engine/physics/physics_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -88,6 +89,7 @@ std::unique_ptr<Object> LoadMesh(const std::string& path) {
 
 void RegisterEngineTypes() {
     RegisterSplineTypes();
+    RegisterPhysicsTypes();
     TypeRegistry::RegisterComponent<Camera>();
     TypeRegistry::RegisterComponent<Light>();
     TypeRegistry::RegisterComponent<MeshRenderer>();
