@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/objects.h"
+#include "engine/data/instantiate.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
@@ -87,6 +88,26 @@ TEST_F(Colliders, LeaveQueriesWhileInactiveOrDisabled) {
     engine::Destroy(&go);
     world.Step();
     EXPECT_FLOAT_EQ(DropDistance(0, 0), -1.0f);
+}
+
+TEST_F(Colliders, ClonesOfATemplateCarryTheirCollidersWhereTheyArePlaced) {
+    // A template outside every scene takes no part until it is cloned.
+    auto& block = GameObject::Create("Block", nullptr);
+    auto& box = block.AddComponent<engine::BoxCollider>();
+    box.SetSize({2, 1, 2});
+    box.SetIsTrigger(true);
+    EXPECT_FALSE(box.ShapeInWorld().IsSet());
+    EXPECT_FLOAT_EQ(DropDistance(0, 0), -1.0f);
+
+    GameObject& clone = engine::Instantiate(block, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* cloned = clone.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_TRUE(cloned->IsTrigger());
+    EXPECT_EQ(cloned->Size(), glm::vec3(2, 1, 2));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5.9f, 10, 0}, kDown, hit));  // at once, at the clone's place
+    EXPECT_EQ(hit.collider, cloned);
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
 }
 
 TEST_F(Colliders, TakeTheirObjectsLayerAndTriggerFlag) {
