@@ -25,7 +25,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
-struct Collision;
+class Collision;
 struct ControllerColliderHit;
 
 class Component : public Object {

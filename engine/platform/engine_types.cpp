@@ -13,7 +13,6 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
-#include "engine/physics/physics_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -22,7 +21,21 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/physics/physics_module.h"
 #include "engine/spline/spline_types.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/gradient.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/pointer_event_trigger.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 
 namespace engine {
 namespace {
@@ -89,7 +102,6 @@ std::unique_ptr<Object> LoadMesh(const std::string& path) {
 
 void RegisterEngineTypes() {
     RegisterSplineTypes();
-    RegisterPhysicsTypes();
     TypeRegistry::RegisterComponent<Camera>();
     TypeRegistry::RegisterComponent<Light>();
     TypeRegistry::RegisterComponent<MeshRenderer>();
@@ -97,6 +109,20 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<TrailRenderer>();
     TypeRegistry::RegisterComponent<AudioSource>();
     TypeRegistry::RegisterComponent<AudioListener>();
+    RegisterPhysicsTypes();
+    TypeRegistry::RegisterComponent<RectTransform>();
+    TypeRegistry::RegisterComponent<Canvas>();
+    TypeRegistry::RegisterComponent<CanvasGroup>();
+    TypeRegistry::RegisterComponent<Image>();
+    TypeRegistry::RegisterComponent<RawImage>();
+    TypeRegistry::RegisterComponent<Text>();
+    TypeRegistry::RegisterComponent<Button>();
+    TypeRegistry::RegisterComponent<Toggle>();
+    TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<HorizontalLayoutGroup>();
+    TypeRegistry::RegisterComponent<LayoutElement>();
+    TypeRegistry::RegisterComponent<Gradient>();
+    TypeRegistry::RegisterComponent<PointerEventTrigger>();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }
