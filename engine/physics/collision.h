@@ -20,7 +20,7 @@ struct ContactPoint {
     float separation = 0.0f; // the gap between the surfaces; negative when they overlap
 };
 
-struct Collision {
+class Collision {
 public:
     Collision(Collider& collider, std::vector<ContactPoint> contacts)
         : collider_(&collider), contacts_(std::move(contacts)) {}
