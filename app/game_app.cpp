@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/analytics/analytics_client.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/objects.h"
@@ -40,6 +41,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     RegisterGameTypes();
     engine::InstallPhysics();
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+    engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
     if (headless_ && !options_.scriptFile.empty()) headless_->PlayInputScriptFile(options_.scriptFile);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
@@ -49,6 +51,7 @@ GameApp::~GameApp() {
     engine_.reset();
     // The store outlives the engine so that components saving on teardown still reach it.
     engine::StoredSettings::SetBackend(nullptr);
+    engine::AnalyticsClient::Install(nullptr);
 }
 
 void GameApp::Frame() {
