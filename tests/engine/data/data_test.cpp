@@ -107,8 +107,13 @@ TEST_F(Data, SceneLoadsObjectsFieldsPrefabsAndReferences) {
     EXPECT_EQ(inner->self.Get(), inner);
     EXPECT_EQ(inner->child.Get(), block.GetTransform().Find("Mesh"));
     EXPECT_FALSE(inner->child->GetGameObject().ActiveSelf());
+    // A component the scene adds to the instance, referring back into the scene.
+    auto probes = block.GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->speed, 5.0f);
+    EXPECT_EQ(probes[1]->target.Get(), &root);
     // The template itself never woke; the inactive object did not either.
-    EXPECT_EQ(gAwake, (std::vector<std::string>{"Root", "B1"}));
+    EXPECT_EQ(gAwake, (std::vector<std::string>{"Root", "B1", "B1"}));
 }
 
 TEST_F(Data, BadSceneNamesFileAndPointerAndLoadsNothing) {
