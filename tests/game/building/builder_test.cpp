@@ -58,6 +58,9 @@ TEST_P(BuilderDrop, OnAFreeSnapPointBuildsTheCloneOffsetLikeItsLevelBlockAtHeigh
     const DropCase& c = GetParam();
     SnapPoint& snap = board.AddSnapPoint(kCell);
     BuildableItem& blockTemplate = board.AddTemplate("Reflector", c.templatePosition, c.positionInBlock);
+    blockTemplate.PreferredPosition = 4;
+    blockTemplate.SetPreferredSnapPoint(&snap);
+    EXPECT_FALSE(board.grounds[0]->ActiveSelf());  // hidden by Init while the snap point is free
     DragFromPanel(blockTemplate, kCell);
 
     EXPECT_FALSE(board.builder->Target());
@@ -68,6 +71,9 @@ TEST_P(BuilderDrop, OnAFreeSnapPointBuildsTheCloneOffsetLikeItsLevelBlockAtHeigh
     EXPECT_EQ(block.BuiltPoint(), &snap);
     EXPECT_EQ(block.Original(), &blockTemplate);
     EXPECT_EQ(block.PositionInBlock(), c.positionInBlock);
+    // Scene data comes along with the clone; the template's run-time links do not.
+    EXPECT_EQ(block.PreferredPosition, 4);
+    EXPECT_FALSE(block.PreferredSnapPoint());
     ExpectNear(block.GetTransform().Position(), c.built);
 
     // The snap point is taken; its activator shows the cell again.
@@ -173,6 +179,7 @@ TEST_F(Builder, LongPressPicksABuiltBlockUpAndFreesItsSnapPointFromTheNextFrame)
     // Freed in the next frame's update stage, after the Builder's step of that frame.
     board.world.Step();
     EXPECT_TRUE(snap.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(board.grounds[0]->ActiveSelf());  // the free snap point hides its cell again
     board.world.Step();
     ExpectNear(held->GetTransform().Position(), {5, 0, 10});  // over the free snap point now
 

@@ -45,6 +45,7 @@ private:
 
 // The targets' state after a transition; empty: the state they had before it.
 struct Case {
+    const char* name;
     Settings settings;
     std::optional<bool> afterEnable;
     std::optional<bool> afterDisable;
@@ -85,9 +86,10 @@ TEST_P(GoActivatorCases, SwitchesItsTargetsOnItsOwnTransitions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, GoActivatorCases,
-                         ::testing::Values(Case{{true, true, false}, true, false},  // the defaults
-                                           Case{{true, true, true}, false, true},   // inverse
-                                           Case{{false, true, false}, std::nullopt, false},
-                                           Case{{true, false, true}, false, std::nullopt}));
+                         ::testing::Values(Case{"Defaults", {true, true, false}, true, false},
+                                           Case{"Inverse", {true, true, true}, false, true},
+                                           Case{"NoActivate", {false, true, false}, std::nullopt, false},
+                                           Case{"InverseNoDeactivate", {true, false, true}, false, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
