@@ -87,7 +87,7 @@ TEST_P(BuilderDrop, OnAFreeSnapPointBuildsTheCloneOffsetLikeItsLevelBlockAtHeigh
     ASSERT_EQ(block.GetTransform().ChildCount(), 1);
     engine::GameObject& input = block.GetTransform().GetChild(0).GetGameObject();
     EXPECT_EQ(input.Name(), "Input Collider");
-    EXPECT_EQ(input.Layer(), buildtest::kInputLayer);
+    EXPECT_EQ(input.Layer(), buildtest::InputLayer());
     EXPECT_EQ(input.GetTransform().LocalPosition(), glm::vec3(0.0f));
     auto* box = input.GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // A small board for the building tests: a top-down main camera over the
-// ground plane, the layers "Ground" and "Input", snap points cloned from the
-// game's snap point prefab, template blocks far off the board, and a Builder.
+// ground plane, the game's physics layers, snap points cloned from the game's
+// snap point prefab, template blocks far off the board, and a Builder.
 
 #include <string>
 #include <vector>
@@ -17,6 +17,8 @@
 #include "engine/data/instantiate.h"
 #include "engine/data/project.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_module.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/render/camera.h"
@@ -24,22 +26,23 @@
 #include "game/building/builder.h"
 #include "game/building/building_types.h"
 #include "game/building/snap_point.h"
+#include "game/levels/levels_types.h"
 #include "game/ui/presentation_types.h"
 
 namespace buildtest {
 
-constexpr int kGroundLayer = 8;
-constexpr int kInputLayer = 9;
+inline int InputLayer() { return engine::LayerMask::NameToLayer("Input"); }
+inline int GroundLayer() { return engine::LayerMask::NameToLayer("Ground"); }
 
 class BuildingWorld {
 public:
     explicit BuildingWorld(engine::HeadlessOptions options = {}) : world(options), scene(world.CreateScene("Main")) {
         engine::PhysicsSettings::Reset();
-        engine::Layers::SetLayerName(kGroundLayer, "Ground");
-        engine::Layers::SetLayerName(kInputLayer, "Input");
         engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
+        RegisterLevelsTypes();  // the settings folder holds their assets too
         RegisterBuildingTypes();
         RegisterPresentationTypes();
+        engine::ApplyPhysicsLayerSettings();
 
         // Straight down from 30 units up: screen x is world x, screen up is world z.
         auto& cameraObject = engine::GameObject::Create("Main Camera");
@@ -59,7 +62,7 @@ public:
     // 0.05 above it, tied to the cell as the level preparation does.
     Core::SnapPoint& AddSnapPoint(const glm::vec3& cell) {
         auto& ground = engine::GameObject::Create("Cell");
-        ground.SetLayer(kGroundLayer);
+        ground.SetLayer(GroundLayer());
         ground.GetTransform().SetPosition(cell);
         grounds.push_back(&ground);
         auto& prefab = engine::Assets::LoadPrefab("assets/prefabs/snap_point.prefab");
