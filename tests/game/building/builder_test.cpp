@@ -219,6 +219,25 @@ TEST_F(Builder, DestroyedWhileASnapPointWaitsLeavesItTaken) {
     EXPECT_TRUE(board.world.Log().Lines(engine::LogLevel::Error).empty());
 }
 
+TEST_F(Builder, WhileDisabledPicksNothingUp) {
+    board.AddSnapPoint(kCell);
+    DragFromPanel(board.AddTemplate("Reflector", {5000, 0, 0}), kCell);
+    engine::Ref<BuildableItem> built = BuildingWorld::BuiltBlocks().at(0);
+    board.builder->SetEnabled(false);
+    board.Press(kCell, 60);
+    EXPECT_FALSE(board.builder->Target());
+    EXPECT_TRUE(built);
+}
+
+TEST(BuilderLayers, WithoutAnInputLayerSaysSoOnceAtStart) {
+    BuildingWorld board;
+    engine::Layers::ResetToDefaults();
+    board.world.Step(3);
+    EXPECT_EQ(board.world.Log().Lines(engine::LogLevel::Error),
+              (std::vector<std::string>{"Builder: no physics layer is named \"Input\"; name it in the physics layer "
+                                        "settings, or no block can be built or picked up."}));
+}
+
 // A block put in hand while no touch is down: a phone counts the touch as
 // ended at once, a desktop waits for the mouse button's release.
 TEST(BuilderTouchEnd, OnAPhoneNoTouchLeftIsTheDropOnADesktopTheButtonRelease) {
