@@ -248,11 +248,21 @@ Object* ObjectBuilder::Resolve(const json& value, const RefField& field,
     if (!value.is_object() || value.size() != 1) fail("a reference is null, {\"ref\": id} or {\"asset\": path}");
     if (auto a = value.find("asset"); a != value.end()) {
         if (!a->is_string()) fail("an asset is named by its project path");
+        Object* asset = nullptr;
         try {
-            return &Assets::LoadObject(a->get<std::string>());
+            asset = &Assets::LoadObject(a->get<std::string>());
         } catch (const DataError& e) {
             fail(std::string("the asset could not be loaded: ") + e.what());
         }
+        // A prefab named by a field of a component type gives its root's first
+        // component of that type, as a reference to an object in the file does.
+        if (auto* prefab = dynamic_cast<GameObject*>(asset); prefab && !field.Accepts(prefab)) {
+            if (field.Accepts(&prefab->GetTransform())) return &prefab->GetTransform();
+            for (auto& c : prefab->Components())
+                if (field.Accepts(c.get())) return c.get();
+            fail("the prefab '" + a->get<std::string>() + "' has no component on its root that this field can hold");
+        }
+        return asset;
     }
     auto r = value.find("ref");
     if (r == value.end() || !r->is_string()) fail("a reference is null, {\"ref\": id} or {\"asset\": path}");

@@ -1,0 +1,62 @@
+#pragma once
+// Builder: puts blocks on snap points and takes them off again. It holds at
+// most one block, the block in hand: a clone of a panel template that follows
+// the pointer over the board and, when the touch ends, is built on the free
+// snap point under the pointer or destroyed anywhere else.
+//
+// A block enters the hand when a panel entry is pressed (StartBuild) or when a
+// long press on a built block picks it up. Both ray casts look at the layer
+// "Input" only: the colliders of free snap points and the input colliders of
+// built blocks (a (5, 2, 5) box on a child of each built block). The Builder
+// does not look at the game phase: while it is enabled, pickups and drops
+// work in every phase.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/tasks/task.h"
+
+namespace engine {
+class GestureRecognizer;
+class Transform;
+}  // namespace engine
+class ColliderLinker;
+
+namespace Core {
+
+class BuildableItem;
+class SnapPoint;
+
+class Builder : public engine::Component {
+    DEFLECT_COMPONENT(Builder)
+public:
+    // Puts a fresh clone of `blockTemplate` in hand (same world pose as the
+    // template, no parent), with Original = the template and the template's
+    // PositionInBlock. A block already in hand is only let go of: it is
+    // neither built nor destroyed.
+    void StartBuild(BuildableItem& blockTemplate);
+
+    // The block in hand; empty when the hand is empty.
+    const engine::Ref<BuildableItem>& Target() const noexcept { return target; }
+
+    // Sets up the long-press pickup (once, before the first frame). Logs an
+    // error when no physics layer is named "Input": nothing could be picked
+    // or built then.
+    void Start() override;
+    // While a block is in hand: moves it with the pointer and drops it when the touch ends.
+    void Update() override;
+
+    // The name of the child that carries a built block's input collider.
+    static constexpr const char* kInputColliderName = "Input Collider";
+
+private:
+    void OnLongPressUpdated(engine::GestureRecognizer& gesture);
+    void TargetBuildingState();
+    void Deconstruct(BuildableItem& built);
+    void BuildTarget(BuildableItem& block, SnapPoint& at);
+    engine::Task TurnOnSnapPoint(engine::Ref<SnapPoint> point, float time);
+    ColliderLinker& CreateInputCollider(engine::Transform& forTarget);
+
+    engine::Ref<BuildableItem> target;
+};
+
+}  // namespace Core
