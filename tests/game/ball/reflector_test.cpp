@@ -1,5 +1,7 @@
 #include "board.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/ball/collider_linker.h"
 #include "game/ball/flat_reflector.h"
 #include "game/ball/reflector.h"
 #include "game/ball/reflector_view.h"
@@ -10,6 +12,16 @@ namespace {
 using Reflectors = Board;
 
 const glm::vec3 kNorth{0, 0, 1};
+
+// What the builder gives every block it builds: a solid 5 x 2 x 5 box on the
+// layer "Input" around it, linked to the block. Rays on the default layers see it.
+void AddInputCollider(engine::GameObject& block) {
+    auto& input = engine::GameObject::Create("Input Collider");
+    input.SetLayer(engine::Layers::NameToLayer("Input"));
+    input.GetTransform().SetParent(&block.GetTransform(), false);
+    input.AddComponent<engine::BoxCollider>().SetSize({5, 2, 5});
+    input.AddComponent<ColliderLinker>().LinkTo = &block.GetTransform();
+}
 
 TEST_F(Reflectors, AReflectorSendsTheBallOutAlongTheFaceNormalWhateverTheAngle) {
     struct Case {
@@ -49,11 +61,14 @@ TEST_F(Reflectors, AFlatReflectorMirrorsTheHeading) {
         glm::vec3 out;
     };
     // The mirror runs diagonally through the cell, its faces looking along +-(1, 0, 1).
+    // It stands as built, inside the builder's input collider, which neither
+    // stops the ball nor bends the mirror's ray.
     for (const Case c : {Case{"from the south", {0, 0, -10}, kNorth, {-1, 0, 0}},
                          Case{"from the east", {10, 0, 0}, {-1, 0, 0}, kNorth}}) {
         SCOPED_TRACE(c.name);
         StartGame();
         FlatReflector& mirror = PlaceBlock<FlatReflector>("flat_reflector", 0, 0);
+        AddInputCollider(mirror.GetGameObject());
         Ball& ball = PlaceBall(c.start.x, c.start.z, c.heading);
         Launch(ball, 0.5f);
         ASSERT_EQ(ball.TargetBlock().Get(), &mirror);
@@ -66,6 +81,36 @@ TEST_F(Reflectors, AFlatReflectorMirrorsTheHeading) {
         engine::DestroyImmediate(&mirror.GetGameObject());
         engine::DestroyImmediate(&ball.GetGameObject());
         engine::DestroyImmediate(&GameRoot::Instance().GetGameObject());
+    }
+}
+
+TEST_F(Reflectors, OnlyTheHorizontalPartOfASlopedNormalCountsAndAMissKeepsTheHeading) {
+    const Reflector& reflector = PlaceBlock<Reflector>("reflector", 100, 100);
+    const FlatReflector& mirror = PlaceBlock<FlatReflector>("flat_reflector", -100, 100);
+    // A face across the ray, leaning back: its normal is (0, 0.6, -0.8).
+    auto& slope = engine::GameObject::Create("Slope");
+    slope.SetLayer(engine::Layers::NameToLayer("Block"));
+    slope.GetTransform().SetPosition({0, kBallY, 0});
+    slope.GetTransform().SetRotation(engine::EulerDegrees({36.8699f, 0, 0}));
+    slope.AddComponent<engine::BoxCollider>().SetSize({4, 4, 1});
+
+    struct Case {
+        const char* name;
+        const Reflector& block;
+        glm::vec3 out;
+    };
+    // Not normalised: the reflector keeps (n.x, 0, n.z); the mirror reflects
+    // about that shortened normal, d - 2 (d.n) n = (0, 0, 1 - 2 * 0.8 * 0.8).
+    for (const Case& c : {Case{"reflector", reflector, {0, 0, -0.8f}}, Case{"flat reflector", mirror, {0, 0, -0.28f}}}) {
+        SCOPED_TRACE(c.name);
+        glm::vec3 at, out;
+        EXPECT_TRUE(c.block.GetResult({0, kBallY, -5}, kNorth, at, out));
+        EXPECT_TRUE(Near(out, c.out, 1e-3f));
+        EXPECT_NEAR(at.z, -0.5f / 0.8f, 0.05f);
+        // Nothing along the ray: the input comes back and the result is false.
+        EXPECT_FALSE(c.block.GetResult({0, kBallY, -5}, {0, 0, -1}, at, out));
+        EXPECT_EQ(at, glm::vec3(0, kBallY, -5));
+        EXPECT_EQ(out, glm::vec3(0, 0, -1));
     }
 }
 
