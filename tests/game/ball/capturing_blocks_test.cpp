@@ -46,6 +46,22 @@ TEST_F(CapturingBlocks, ATurnSendsTheBallOutAtTheSamePlaceAndHeadingFromEverySid
     }
 }
 
+// Turns release the ball on their cell's edge, where it touches the next
+// cell; the block there must still take it, and so must a block that the
+// ball comes back to.
+TEST_F(CapturingBlocks, BlocksOnNeighbouringCellsTakeTheBallOneAfterTheOther) {
+    GameRoot& root = StartGame();
+    PlaceBlock<Turn>("turn", 0, 0, 90);  // east
+    PlaceBlock<Turn>("turn", 5, 0, 0);   // north
+    PlaceBlock<Turn>("turn", 5, 5, 90);  // east
+    PlaceBlock("reflector", 10, 5);      // back west, into the last turn again
+    Ball& ball = PlaceBall(0, -10, {0, 0, 1});
+    Launch(ball, 1.0f);
+    StepUntil([&] { return ball.BlocksLeft() == 5; }, 400, "turn, turn, turn, reflector, turn");
+    EXPECT_TRUE(Near(ball.GetTransform().Forward(), {1, 0, 0}, 1e-4f));
+    EXPECT_EQ(root.CurrentState(), GameStates::Game);
+}
+
 TEST_F(CapturingBlocks, AFailingHapticPulseIsLoggedAndTheTurnGoesOn) {
     StartGame();
     engine::Haptics::Recorder()->SetFailure("the motor is gone");

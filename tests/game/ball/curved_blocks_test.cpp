@@ -28,8 +28,8 @@ TEST_F(CurvedBlocks, TheBallChasesTheMoverFromItsNearestPointAndLeavesAlongTheEn
         const char* kind;
         glm::vec3 start;
         glm::vec3 heading;
-        float startT;    // where the mover starts
-        float path;      // the length of spline the mover runs
+        float startT;    // about where the mover starts (the ball is handed over just inside the cell)
+        float length;    // the spline's
         glm::vec3 exit;  // the spline's last point
         glm::vec3 out;   // and its heading
         bool lags;       // the ball trails the mover by more than a chase step at the end
@@ -39,10 +39,10 @@ TEST_F(CurvedBlocks, TheBallChasesTheMoverFromItsNearestPointAndLeavesAlongTheEn
     // along, far from the mover, which then runs ahead. The S is two such arcs.
     const float arc = 3.927f;
     const Case cases[] = {
-        {"quarter", "tube_quarter", {0, 0, -10}, {0, 0, 1}, 0.0f, arc, {2.5f, kBallY, 0}, {1, 0, 0}, false},
-        {"quarter entered part-way", "tube_quarter", {-10, 0, 0.39f}, {1, 0, 0}, 1.0f / 3.0f, arc * 2 / 3,
+        {"quarter", "tube_quarter", {0, 0, -10}, {0, 0, 1}, 0.08f, arc, {2.5f, kBallY, 0}, {1, 0, 0}, false},
+        {"quarter entered part-way", "tube_quarter", {-10, 0, 0.39f}, {1, 0, 0}, 1.0f / 3.0f, arc,
          {2.5f, kBallY, 0}, {1, 0, 0}, true},
-        {"S", "tube_s", {0, 0, -10}, {0, 0, 1}, 0.0f, 2 * arc, {5, kBallY, 2.5f}, {0, 0, 1}, false},
+        {"S", "tube_s", {0, 0, -10}, {0, 0, 1}, 0.03f, 2 * arc, {5, kBallY, 2.5f}, {0, 0, 1}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,13 +56,19 @@ TEST_F(CurvedBlocks, TheBallChasesTheMoverFromItsNearestPointAndLeavesAlongTheEn
         StepUntil([&] { return ball.IsInBlock(); }, 200, "the ball enters the tube");
         const float enteredAt = Seconds();
         EXPECT_EQ(visit.entered, 1);
-        EXPECT_NEAR(visit.startT, c.startT, 0.03f);
+        EXPECT_NEAR(visit.startT, c.startT, 0.06f);
+        // The mover starts at the spline point nearest to the ball.
+        const engine::BezierSpline& spline = *tube.Mover()->Spline();
+        const float startGap = glm::length(spline.GetPoint(visit.startT) - ball.Position());
+        for (float t = 0; t <= 1.0f; t += 0.01f)
+            EXPECT_LE(startGap, glm::length(spline.GetPoint(t) - ball.Position()) + 1e-3f) << "t " << t;
         EXPECT_EQ(tube.Mover()->speed, 9.0f);
         EXPECT_EQ(ball.CurrentMoveState(), Ball::MoveState::BlockControlling);
 
         StepUntil([&] { return ball.BlocksLeft() == 1; }, 200, "the tube releases the ball");
         EXPECT_EQ(visit.exited, 1);
-        EXPECT_NEAR(Seconds() - enteredAt, c.path / 9.0f, 0.05f);  // the mover's run at the ball's speed
+        // The mover's run from its start at the ball's speed.
+        EXPECT_NEAR(Seconds() - enteredAt, (1 - visit.startT) * c.length / 9.0f, 0.05f);
         EXPECT_TRUE(Near(ball.GetTransform().Forward(), c.out, 1e-3f));
         // On the exit line; unless it lags, within a chase step of the end and
         // one free step (0.18) along the exit heading.
