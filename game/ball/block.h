@@ -8,6 +8,17 @@
 // A block's root object carries the Block component. Its colliders (the
 // trigger volume the ball enters, solid faces it may touch) lie on the root or
 // on children that a ColliderLinker links to the root.
+//
+// The templates (assets/prefabs/blocks) stand their root at the ball's centre
+// height, y = 0.5, with their shapes reaching down to the ground: a block's
+// position is then where the ball's paths through it run. Rays find blocks by
+// their colliders on the block layer "Block": the trigger volume of the
+// pass-through kinds, the solid face of the reflectors, whose trigger volumes
+// lie on "Ignore Raycast" so that the reflectors' own rays from the entering
+// ball meet the face and not the volume around it. The trigger volumes are
+// 3.5 x 1 x 3.5 in a 5-unit cell: the ball (radius 0.5) is handed over with
+// its centre just inside the cell, and a ball released on a cell's edge does
+// not yet touch the next cell's volume, so that block sees it enter.
 
 #include <glm/vec3.hpp>
 
