@@ -23,8 +23,12 @@ std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape) 
 
 btTransform BulletTransform(const WorldShape& shape) { return ToBullet(shape.rotation, shape.center); }
 
-ShapeDistance Distance(const btConvexShape& a, const btTransform& aTransform, const btConvexShape& b,
-                       const btTransform& bTransform) {
+ShapeDistance Distance(const WorldShape& aWorld, const btConvexShape& a, const WorldShape& bWorld,
+                       const btConvexShape& b) {
+    ShapeDistance out;
+    if (AnalyticDistance(aWorld, bWorld, out)) return out;
+    const btTransform aTransform = BulletTransform(aWorld);
+    const btTransform bTransform = BulletTransform(bWorld);
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depthSolver;
     btGjkPairDetector detector(&a, &b, &simplex, &depthSolver);
@@ -34,7 +38,6 @@ ShapeDistance Distance(const btConvexShape& a, const btTransform& aTransform, co
     btPointCollector result;
     detector.getClosestPoints(input, result, nullptr);
 
-    ShapeDistance out;
     if (!result.m_hasResult) {
         // Only deep, degenerate overlaps defeat both GJK and EPA: call it an
         // overlap and part the shapes along their centres.

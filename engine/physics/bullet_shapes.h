@@ -1,6 +1,6 @@
 #pragma once
-// Bullet shapes for resolved world shapes, and the exact distance between two
-// of them. Internal to the physics module.
+// Bullet shapes for resolved world shapes, and the distance between two of
+// them. Internal to the physics module.
 
 #include <memory>
 
@@ -8,6 +8,7 @@
 #include <LinearMath/btTransform.h>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/shape_distance.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
@@ -18,14 +19,9 @@ std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape);
 // Where `shape` stands.
 btTransform BulletTransform(const WorldShape& shape);
 
-// The signed distance between two convex shapes: positive when apart,
-// negative by the penetration depth when overlapping.
-struct ShapeDistance {
-    float distance = 0.0f;
-    glm::vec3 normalOnB{0.0f, 1.0f, 0.0f};  // unit, from b towards a
-    glm::vec3 pointOnB{0.0f};
-};
-ShapeDistance Distance(const btConvexShape& a, const btTransform& aTransform, const btConvexShape& b,
-                       const btTransform& bTransform);
+// The signed distance between two shapes (see ShapeDistance): in closed
+// form where there is one, otherwise by GJK and EPA on their Bullet shapes.
+ShapeDistance Distance(const WorldShape& a, const btConvexShape& aShape, const WorldShape& b,
+                       const btConvexShape& bShape);
 
 }  // namespace engine

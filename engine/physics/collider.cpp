@@ -42,7 +42,9 @@ ShapePose Collider::ShapePoseFor(const WorldPose& pose) const {
 void Collider::EnterWorld(PhysicsService& service) {
     ShapeDesc desc;
     desc.geometry = LocalGeometry();
-    desc.pose = ShapePoseFor(WorldPoseOf(GetTransform()));
+    const WorldPose pose = WorldPoseOf(GetTransform());
+    desc.pose = ShapePoseFor(pose);
+    synced_ = PoseSource{pose.position, pose.scale, LocalCenter(), pose.rotation, AxisRotation()};
     desc.layer = GetGameObject().Layer();
     desc.trigger = isTrigger_;
     desc.handle = Id();
@@ -57,7 +59,12 @@ void Collider::LeaveWorld(PhysicsService& service) {
 
 void Collider::SyncWithTransform(PhysicsService& service) {
     PhysicsWorld& world = service.World();
-    world.SetPose(shape_, ShapePoseFor(WorldPoseOf(GetTransform())));
+    const WorldPose pose = WorldPoseOf(GetTransform());
+    const PoseSource source{pose.position, pose.scale, LocalCenter(), pose.rotation, AxisRotation()};
+    if (!(source == synced_)) {
+        world.SetPose(shape_, ShapePoseFor(pose));
+        synced_ = source;
+    }
     world.SetGeometry(shape_, LocalGeometry());
     world.SetLayer(shape_, GetGameObject().Layer());
     world.SetTrigger(shape_, isTrigger_);

@@ -60,6 +60,13 @@ private:
 
     PhysicsService* service_ = nullptr;
     ShapeId shape_;
+    // What the shape's pose was last made from; the same again needs no new pose.
+    struct PoseSource {
+        glm::vec3 position, scale, center;
+        glm::quat rotation, axis;
+        friend bool operator==(const PoseSource&, const PoseSource&) = default;
+    };
+    PoseSource synced_{};
     std::size_t registryIndex_ = 0;
     bool isTrigger_ = false;
 };

@@ -41,8 +41,7 @@ bool PhysicsWorld::Impl::CanMeet(const ShapeRecord& a, const ShapeRecord& b) con
 bool PhysicsWorld::Impl::Meet(std::uint32_t a, std::uint32_t b, ContactEvent& event) const {
     const ShapeRecord& ra = records[a];
     const ShapeRecord& rb = records[b];
-    const ShapeDistance d =
-        Distance(*ra.shape, ra.object->getWorldTransform(), *rb.shape, rb.object->getWorldTransform());
+    const ShapeDistance d = Distance(ra.world, *ra.shape, rb.world, *rb.shape);
     const bool trigger = ra.desc.trigger || rb.desc.trigger;
     // A trigger needs a true overlap (touching counts); solids meet within their contact offsets.
     const float threshold = trigger ? 0.0f : ra.contactOffset + rb.contactOffset;
@@ -99,6 +98,7 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
 const std::vector<ContactEvent>& PhysicsWorld::Impl::UpdateContacts() {
     events.clear();
     ++updateNumber;
+    TightenSettledBounds();
 
     bool matrixChanged = false;
     for (int i = 0; i < Layers::kCount; ++i) {

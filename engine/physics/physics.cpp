@@ -49,6 +49,20 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     return hits;
 }
 
+bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, std::uint32_t layerMask,
+                      TriggerQuery triggers) {
+    return Raycast(ray.origin, ray.direction, hitInfo, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, TriggerQuery triggers) {
+    return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                            TriggerQuery triggers) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
 bool Physics::QueriesHitTriggers() { return PhysicsSettings::QueriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsSettings::SetQueriesHitTriggers(hit); }
 

@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/ray.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -34,6 +35,15 @@ public:
     // Every collider the ray enters, closest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kInfinity,
+                                              std::uint32_t layerMask = DefaultRaycastLayers,
+                                              TriggerQuery triggers = TriggerQuery::UseGlobal);
+
+    // The same along a Ray (a camera's screen-point ray, say).
+    static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = kInfinity,
+                        std::uint32_t layerMask = DefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::UseGlobal);
+    static bool Raycast(const Ray& ray, float maxDistance = kInfinity, std::uint32_t layerMask = DefaultRaycastLayers,
+                        TriggerQuery triggers = TriggerQuery::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               std::uint32_t layerMask = DefaultRaycastLayers,
                                               TriggerQuery triggers = TriggerQuery::UseGlobal);
 

@@ -54,7 +54,7 @@ struct ShapeDesc {
     ShapeGeometry geometry;
     ShapePose pose;
     int layer = 0;          // 0..31
-    bool trigger = false;   // triggers report overlaps; they never stop rays of queries that ignore triggers, nor sweeps
+    bool trigger = false;   // a trigger reports overlaps and stops no sweep; rays see it only when asked to
     bool enabled = true;    // a disabled shape takes part in no query and no event
     std::uint64_t handle = 0;  // returned in every hit and event
     // Shapes with the same non-zero owner never meet each other (no events,

@@ -1,25 +1,18 @@
+// PhysicsWorld's shapes: creation, changes, and their place in Bullet's broadphase.
+
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
-#include <glm/geometric.hpp>
-
 #include "engine/base/errors.h"
-#include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_shapes.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
 namespace {
-
-// Rays longer than this are cut short in the broadphase; shapes are tested
-// exactly, so the cut costs no precision.
-constexpr float kFarRay = 1e7f;
-constexpr float kRayPad = 0.01f;
 
 btDefaultCollisionConstructionInfo SmallPools() {
     // The world never runs Bullet's own pair processing, so its pools stay tiny.
@@ -46,79 +39,6 @@ void RequireLayer(int layer) {
 }
 
 float ResolveOffset(float offset) { return offset < 0.0f ? PhysicsSettings::DefaultContactOffset() : offset; }
-
-bool RayWantsTriggers(TriggerQuery triggers) {
-    return triggers == TriggerQuery::Hit ||
-           (triggers == TriggerQuery::UseGlobal && PhysicsSettings::QueriesHitTriggers());
-}
-
-bool SweepAccepts(const ShapeRecord& record, std::uint32_t slot, const SweepFilter& filter) {
-    return record.alive && record.inWorld && !record.desc.trigger &&
-           (filter.layerMask & LayerBit(record.desc.layer)) != 0 &&
-           !(filter.ignore.index == slot && filter.ignore.generation == record.generation) &&
-           !(filter.ignoreOwner != 0 && filter.ignoreOwner == record.desc.owner);
-}
-
-// Visits the shapes whose broadphase boxes a ray crosses, and tests each exactly.
-class RayVisitor : public btBroadphaseRayCallback {
-public:
-    RayVisitor(const PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               std::uint32_t mask, bool triggers, std::vector<RayHit>* all)
-        : impl_(impl), origin_(origin), direction_(direction), maxDistance_(maxDistance), mask_(mask),
-          triggers_(triggers), all_(all) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        // Padded: the broadphase culls boxes that start exactly at the ray's end.
-        m_lambda_max = std::min(maxDistance, kFarRay) + kRayPad;
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        const std::uint32_t slot = SlotOf(proxy);
-        const ShapeRecord& record = impl_.records[slot];
-        if (!record.inWorld || (mask_ & LayerBit(record.desc.layer)) == 0) return true;
-        if (record.desc.trigger && !triggers_) return true;
-        const float limit = all_ ? maxDistance_ : (best_ ? best_->distance : maxDistance_);
-        float distance;
-        glm::vec3 normal;
-        if (!IntersectRay(record.world, origin_, direction_, limit, distance, normal)) return true;
-        RayHit hit{origin_ + direction_ * distance, normal, distance, impl_.IdOf(slot), record.desc.handle};
-        if (all_) {
-            all_->push_back(hit);
-        } else if (!best_ || distance < best_->distance ||
-                   (distance == best_->distance && slot < best_->shape.index)) {
-            best_ = hit;
-        }
-        return true;
-    }
-
-    const std::optional<RayHit>& Best() const { return best_; }
-
-private:
-    const PhysicsWorld::Impl& impl_;
-    glm::vec3 origin_, direction_;
-    float maxDistance_;
-    std::uint32_t mask_;
-    bool triggers_;
-    std::vector<RayHit>* all_;
-    std::optional<RayHit> best_;
-};
-
-class SweepVisitor : public btCollisionWorld::ClosestConvexResultCallback {
-public:
-    SweepVisitor(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, const SweepFilter& filter)
-        : ClosestConvexResultCallback(from, to), impl_(impl), filter_(filter) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const std::uint32_t slot = SlotOf(proxy);
-        return SweepAccepts(impl_.records[slot], slot, filter_);
-    }
-
-private:
-    const PhysicsWorld::Impl& impl_;
-    const SweepFilter& filter_;
-};
 
 class AabbVisitor : public btBroadphaseAabbCallback {
 public:
@@ -176,7 +96,8 @@ void PhysicsWorld::Impl::RemoveFromBullet(std::uint32_t slot) {
     UnlinkAll(slot);
 }
 
-void PhysicsWorld::Impl::Refresh(ShapeRecord& record) {
+void PhysicsWorld::Impl::Refresh(std::uint32_t id) {
+    ShapeRecord& record = records[id];
     const WorldShape resolved = ResolveShape(record.desc.geometry, record.desc.pose);
     if (!resolved.SameSize(record.world) || !record.shape) {
         std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
@@ -185,7 +106,40 @@ void PhysicsWorld::Impl::Refresh(ShapeRecord& record) {
     }
     record.world = resolved;
     record.object->setWorldTransform(BulletTransform(resolved));
-    if (record.inWorld) world.updateSingleAabb(record.object.get());
+    if (record.inWorld) LoosenBounds(id);
+}
+
+void PhysicsWorld::Impl::LoosenBounds(std::uint32_t slot) {
+    // The broadphase keeps a margin around a moved shape, so that a shape on
+    // the move is not re-filed at every step; TightenSettledBounds takes the
+    // margin off once it rests.
+    ShapeRecord& record = records[slot];
+    btVector3 min, max;
+    record.shape->getAabb(record.object->getWorldTransform(), min, max);
+    broadphase->setAabb(record.object->getBroadphaseHandle(), min, max, &dispatcher);
+    if (!record.loose) {
+        record.loose = true;
+        loose.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Impl::TightenSettledBounds() {
+    // Shapes changed since the last update are still moving; the others get
+    // exact bounds again (re-filed), so that queries near them stay cheap.
+    std::size_t kept = 0;
+    for (const std::uint32_t slot : loose) {
+        ShapeRecord& record = records[slot];
+        if (!record.alive || !record.loose) continue;
+        if (record.queued) {
+            loose[kept++] = slot;
+            continue;
+        }
+        record.loose = false;
+        if (!record.inWorld) continue;
+        world.removeCollisionObject(record.object.get());
+        AddToBullet(record);
+    }
+    loose.resize(kept);
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
@@ -231,7 +185,8 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
     record.object = std::make_unique<btCollisionObject>();
     record.object->setUserIndex(static_cast<int>(slot));
     record.shape.reset();
-    impl_->Refresh(record);
+    record.loose = false;
+    impl_->Refresh(slot);
     if (desc.enabled) impl_->AddToBullet(record);
     ++impl_->liveCount;
     impl_->Changed(slot, !desc.trigger);
@@ -261,7 +216,7 @@ void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.pose == pose) return;
     record.desc.pose = pose;
-    impl_->Refresh(record);
+    impl_->Refresh(id.index);
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
@@ -269,7 +224,7 @@ void PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.geometry == geometry) return;
     record.desc.geometry = geometry;
-    impl_->Refresh(record);
+    impl_->Refresh(id.index);
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
@@ -309,69 +264,6 @@ void PhysicsWorld::SetContactOffset(ShapeId id, float offset) {
     record.contactOffset = ResolveOffset(offset);
     impl_->maxContactOffset = std::max(impl_->maxContactOffset, record.contactOffset);
     impl_->Changed(id.index, false);
-}
-
-std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            std::uint32_t layerMask, TriggerQuery triggers) const {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance >= 0.0f) || layerMask == 0) return std::nullopt;
-    const glm::vec3 unit = direction / length;
-    RayVisitor visitor(*impl_, origin, unit, maxDistance, layerMask, RayWantsTriggers(triggers), nullptr);
-    impl_->broadphase->rayTest(ToBullet(origin), ToBullet(origin + unit * visitor.m_lambda_max), visitor);
-    return visitor.Best();
-}
-
-std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                             std::uint32_t layerMask, TriggerQuery triggers) const {
-    std::vector<RayHit> hits;
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance >= 0.0f) || layerMask == 0) return hits;
-    const glm::vec3 unit = direction / length;
-    RayVisitor visitor(*impl_, origin, unit, maxDistance, layerMask, RayWantsTriggers(triggers), &hits);
-    impl_->broadphase->rayTest(ToBullet(origin), ToBullet(origin + unit * visitor.m_lambda_max), visitor);
-    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.shape.index < b.shape.index;
-    });
-    return hits;
-}
-
-std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const ShapePose& pose,
-                                            const glm::vec3& displacement, const SweepFilter& filter) const {
-    const float length = glm::length(displacement);
-    if (!(length > 1e-7f)) return std::nullopt;
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
-    const btTransform from = BulletTransform(resolved);
-    btTransform to = from;
-    to.setOrigin(from.getOrigin() + ToBullet(displacement));
-    SweepVisitor visitor(*impl_, from.getOrigin(), to.getOrigin(), filter);
-    impl_->world.convexSweepTest(shape.get(), from, to, visitor, 0.0f);
-    if (!visitor.hasHit()) return std::nullopt;
-    const std::uint32_t slot = static_cast<std::uint32_t>(visitor.m_hitCollisionObject->getUserIndex());
-    SweepHit hit;
-    hit.fraction = visitor.m_closestHitFraction;
-    hit.distance = hit.fraction * length;
-    hit.point = ToGlm(visitor.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(visitor.m_hitNormalWorld));
-    hit.shape = impl_->IdOf(slot);
-    hit.handle = impl_->records[slot].desc.handle;
-    return hit;
-}
-
-void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
-                                std::vector<Penetration>& out) const {
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
-    const btTransform transform = BulletTransform(resolved);
-    btVector3 min, max;
-    shape->getAabb(transform, min, max);
-    impl_->Candidates(min, max, impl_->scratch);
-    for (const std::uint32_t slot : impl_->scratch) {
-        const ShapeRecord& record = impl_->records[slot];
-        if (!SweepAccepts(record, slot, filter)) continue;
-        const ShapeDistance d = Distance(*shape, transform, *record.shape, record.object->getWorldTransform());
-        if (d.distance < 0.0f) out.push_back(Penetration{impl_->IdOf(slot), record.desc.handle, d.normalOnB, -d.distance});
-    }
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::UpdateContacts() { return impl_->UpdateContacts(); }

@@ -24,6 +24,7 @@ struct ShapeRecord {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;            // enabled and registered with Bullet
     bool queued = false;             // waiting in Impl::changed
+    bool loose = false;              // its broadphase bounds carry a margin (listed in Impl::loose)
     std::uint64_t examinedIn = 0;    // the contact update that last re-examined it
     std::vector<std::uint32_t> partners;  // slots it currently overlaps or touches
 };
@@ -39,7 +40,9 @@ struct PhysicsWorld::Impl {
 
     void AddToBullet(ShapeRecord& record);
     void RemoveFromBullet(std::uint32_t slot);
-    void Refresh(ShapeRecord& record);  // after pose or geometry changed
+    void Refresh(std::uint32_t slot);  // after pose or geometry changed
+    void LoosenBounds(std::uint32_t slot);
+    void TightenSettledBounds();
     void Changed(std::uint32_t slot, bool solidChange);
 
     // Contact tracking (contact_update.cpp).
@@ -64,6 +67,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t liveCount = 0;
     std::vector<std::uint32_t> changed;
+    std::vector<std::uint32_t> loose;
     std::vector<ContactEvent> events;
     std::array<std::uint32_t, Layers::kCount> matrixSeen{};
     std::uint64_t updateNumber = 0;

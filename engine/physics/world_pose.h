@@ -13,6 +13,8 @@ struct WorldPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};  // as Transform::LossyScale
+
+    friend bool operator==(const WorldPose&, const WorldPose&) = default;
 };
 
 // Equal to (Position(), Rotation(), LossyScale()) of the transform.

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/flow/game_root.h"
+#include "game/levels/analytics.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
 
@@ -16,6 +17,20 @@ PhaseHooks::PhaseHooks(GameRoot& root)
       level_(PlayerData::Instance().CurrentLevel()),
       startTime_(engine::Time::CurrentTime()) {}
 
+namespace {
+
+std::string LevelName() {
+    const LevelData* level = LevelBuilder::CurrentLevelData();
+    return LevelBuilder::GetLevelName(level ? level->Scene.ScenePath() : std::string());
+}
+
+}  // namespace
+
+int PhaseHooks::PlayTimeSeconds() const {
+    // Rounded up to whole seconds; a hair over a whole second from float time still counts as that second.
+    return static_cast<int>(std::ceil(endTime_ - startTime_ - 1e-6));
+}
+
 void PhaseHooks::LevelStart() {
     const LevelData* level = LevelBuilder::CurrentLevelData();
     if (level && level->overrideCameraY) {
@@ -24,6 +39,8 @@ void PhaseHooks::LevelStart() {
         glm::vec3 p = camera->GetTransform().Position();
         camera->GetTransform().SetPosition({p.x, level->CameraY, p.z});
     }
+    Analytics::SendLevelStart(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
+                              LevelBuilder::IsRandomLevel(), "normal", "classic");
     PlayerData::Instance().SetLevelCount(PlayerData::Instance().LevelCount() + 1);
 }
 
@@ -35,5 +52,8 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     endTime_ = engine::Time::CurrentTime();
     bool won = transition.trigger() == GameTriggers::Win;
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
+    Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
+                               LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",
+                               PlayTimeSeconds(), 100, 1);
     return nullptr;
 }

@@ -27,6 +27,8 @@ public:
     std::shared_ptr<Orvane::StateMachine::EnterDataBase> FinishProducer(Transition& transition);
 
     void SetEndTime(double seconds) { endTime_ = seconds; }
+    // The finish event's "time": end minus start, rounded up to whole seconds.
+    int PlayTimeSeconds() const;
 
 private:
     GameRoot& root_;

@@ -171,6 +171,13 @@ void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRa
     isRandomLevel_ = isRandom;
 }
 
+void LevelBuilder::ClearChoice() {
+    currentLoop_ = 0;
+    currentLevel_ = 0;
+    currentLevelData_.reset();
+    isRandomLevel_ = false;
+}
+
 void LevelBuilder::Update() {
     if (loads_.empty()) return;
     for (const auto& load : loads_)

@@ -37,6 +37,8 @@ public:
     // Sets the four values together, as a start-up does. Tools and tests that
     // build a play without the loading scene use it directly.
     static void Publish(int level, const LevelData& data, int loop, bool isRandom);
+    // Back to the empty values of a fresh run (0, none, 0, false).
+    static void ClearChoice();
 
     // The entry for a 1-based level number and its cycle (`loops`, from 1).
     // Raises engine::Error when the catalogue is empty or no game settings are packaged.

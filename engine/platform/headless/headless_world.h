@@ -33,6 +33,10 @@ public:
     // An empty loaded scene (the first becomes the active scene).
     Scene& CreateScene(std::string name = "Test");
 
+    // A loaded scene built from scene-file text ({"objects": [...]}), woken as a
+    // loaded scene is. Throws DataError for bad text and leaves nothing behind.
+    Scene& LoadSceneText(std::string name, std::string_view json);
+
     // Runs `frames` frames of the platform's frame time.
     void Step(int frames = 1);
     // Runs frames until at least `seconds` of frame time have passed.

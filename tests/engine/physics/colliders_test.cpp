@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/objects.h"
+#include "engine/data/instantiate.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
@@ -89,6 +90,26 @@ TEST_F(Colliders, LeaveQueriesWhileInactiveOrDisabled) {
     EXPECT_FLOAT_EQ(DropDistance(0, 0), -1.0f);
 }
 
+TEST_F(Colliders, ClonesOfATemplateCarryTheirCollidersWhereTheyArePlaced) {
+    // A template outside every scene takes no part until it is cloned.
+    auto& block = GameObject::Create("Block", nullptr);
+    auto& box = block.AddComponent<engine::BoxCollider>();
+    box.SetSize({2, 1, 2});
+    box.SetIsTrigger(true);
+    EXPECT_FALSE(box.ShapeInWorld().IsSet());
+    EXPECT_FLOAT_EQ(DropDistance(0, 0), -1.0f);
+
+    GameObject& clone = engine::Instantiate(block, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* cloned = clone.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_TRUE(cloned->IsTrigger());
+    EXPECT_EQ(cloned->Size(), glm::vec3(2, 1, 2));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5.9f, 10, 0}, kDown, hit));  // at once, at the clone's place
+    EXPECT_EQ(hit.collider, cloned);
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+}
+
 TEST_F(Colliders, TakeTheirObjectsLayerAndTriggerFlag) {
     engine::Layers::SetLayerName(8, "Ground");
     auto& cell = GameObject::Create("Cell");
@@ -123,7 +144,7 @@ TEST_F(Colliders, SpheresAndCapsulesScaleAndLieAlongTheirAxis) {
     EXPECT_FLOAT_EQ(DropDistance(12.1f, 0), -1.0f);
     EXPECT_FLOAT_EQ(DropDistance(10, 0.6f), -1.0f);
 
-    const auto hits = Physics::RaycastAll({10, 10, 0}, kDown);
+    const auto hits = Physics::RaycastAll(engine::Ray({10, 10, 0}, kDown));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider, &capsule);
 }

@@ -126,6 +126,23 @@ TEST_F(RaycastTest, DisabledAndDestroyedShapesAreNotHit) {
     }
 }
 
+TEST_F(RaycastTest, MovedShapesAreFoundWhereTheyAreWhileMovingAndAfterSettling) {
+    const engine::ShapeId wall = AddBox(world, {0, 0, 1}, glm::vec3(1), 1);
+    for (float z : {10.0f, 12.0f, 12.0f, 12.0f}) {
+        world.SetPose(wall, physics_test::At({0, 5, z}));
+        world.UpdateContacts();  // lets a shape that stopped settle in the broadphase
+        const auto hit = world.Raycast({0, 5, 0}, kForward, kInfinity);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->handle, 1u);
+        EXPECT_NEAR(hit->distance, z - 0.5f, 1e-5f);
+    }
+    world.SetEnabled(wall, false);
+    world.UpdateContacts();
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, kForward, kInfinity));
+    world.SetEnabled(wall, true);
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, kForward, kInfinity));
+}
+
 TEST(RaycastShapes, NormalsAreExactOnRotatedScaledAndRoundShapes) {
     engine::LayerCollisionMatrix matrix;
     PhysicsWorld world(matrix);

@@ -1,0 +1,48 @@
+#include "app/app_options.h"
+
+#include <cstdlib>
+
+#include "engine/base/errors.h"
+
+namespace {
+
+std::string Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw engine::Error("The option " + args[i] + " needs a value; see --help.");
+    return args[++i];
+}
+
+long long Number(const std::string& option, const std::string& text, long long min) {
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < min)
+        throw engine::Error("The option " + option + " takes a whole number of at least " + std::to_string(min) +
+                            ", not '" + text + "'.");
+    return value;
+}
+
+}  // namespace
+
+const char* AppUsage() {
+    return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
+           "               [--max-seconds S] [--dev] [--seed N]\n";
+}
+
+AppOptions ParseAppOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--data-dir") o.dataDir = Value(args, i);
+        else if (a == "--script") o.scriptFile = Value(args, i);
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--levels") o.levels = static_cast<int>(Number(a, Value(args, i), 1));
+        else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1));
+        else if (a == "--dev") o.dev = true;
+        else if (a == "--seed") o.seed = static_cast<std::uint64_t>(Number(a, Value(args, i), 0));
+        else if (a == "--help" || a == "-h") o.help = true;
+        else throw engine::Error("Unknown argument '" + a + "'; see --help.");
+    }
+    if ((o.autoplay || !o.scriptFile.empty()) && !o.headless)
+        throw engine::Error("--autoplay and --script drive the headless game; add --headless.");
+    return o;
+}

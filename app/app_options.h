@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the game executable.
+//   --headless          no window: the headless platform with a fixed frame time
+//   --data-dir DIR      where the stored settings and the analytics queue live
+//   --script FILE       plays a recorded input script (headless)
+//   --autoplay          plays as a person would, through the real input path (headless)
+//   --levels N          stops after N finished levels
+//   --max-seconds S     headless: stops after S seconds of game time (default 1800)
+//   --dev               a development build: the debug level override applies
+//   --seed N            seeds the shared random source
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;
+    std::string scriptFile;
+    bool autoplay = false;
+    int levels = 0;  // 0: no limit
+    double maxSeconds = 1800;
+    bool dev = false;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+// Throws engine::Error with a message naming the bad argument.
+AppOptions ParseAppOptions(const std::vector<std::string>& args);
+const char* AppUsage();

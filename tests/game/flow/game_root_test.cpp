@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/headless/headless_world.h"
+#include "engine/storage/stored_settings.h"
+#include "engine/data/type_registry.h"
+#include "game/flow/game_root.h"
+#include "game/flow/game_types.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/player_data.h"
+#include "statemachine/state_controller.h"
+
+namespace {
+
+using Orvane::StateMachine::EnterDataBase;
+using Orvane::StateMachine::ExitDataBase;
+
+// A Loading controller that fires Loaded from inside its entry, as the real one does.
+class FiringLoader : public engine::Component, public Orvane::StateMachine::IStateController {
+    DEFLECT_COMPONENT(FiringLoader)
+public:
+    void OnEntered(std::shared_ptr<EnterDataBase>) override { GameRoot::Instance().Fire(GameTriggers::Loaded); }
+    std::shared_ptr<ExitDataBase> OnExited() override { return nullptr; }
+};
+
+class GameRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::StoredSettings::SetBackend(nullptr);
+        LevelData level;
+        level.Scene.path = "assets/levels/Level_7.scene";
+        LevelBuilder::Publish(1, level, 1, false);
+    }
+
+    static void SetUpTestSuite() { engine::TypeRegistry::RegisterComponent<FiringLoader>(); RegisterGameTypes(); }
+
+    GameRoot& MakeRoot(bool withLoader = false) {
+        auto& scene = world.LoadSceneText("Main", withLoader ? R"({"objects": [{"name": "Game Root", "components": [
+            {"type": "GameRoot", "fields": {"levelPreparerState": {"ref": "loader"}}},
+            {"type": "FiringLoader", "id": "loader"}]}]})"
+                                                            : R"({"objects": [{"name": "Game Root", "components": [{"type": "GameRoot"}]}]})");
+        return *scene.GetRootGameObjects().front()->GetComponent<GameRoot>();
+    }
+
+    std::vector<std::string> Lines() { return world.Log().Lines(); }
+
+    engine::HeadlessWorld world;
+};
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+}
+
+TEST_F(GameRootTest, WalksThePhasesAndCountsTheStart) {
+    GameRoot& root = MakeRoot();
+    EXPECT_EQ(root.CurrentState(), GameStates::Loading);
+    world.Step();
+    auto lines = Lines();
+    EXPECT_GE(IndexOf(lines, "State Machine (gameroot Started Loading"), 0);
+    EXPECT_EQ(PlayerData::Instance().LevelCount(), 2);
+    EXPECT_TRUE(world.Log().Contains("SendEvent: level_start level_number: 1;level_name: Level_7;level_count: 1;"
+                                     "level_diff: default;level_loop: 1;level_random: False;level_type: normal;"
+                                     "game_mode: classic;"));
+    root.Fire(GameTriggers::Loaded);
+    EXPECT_GE(IndexOf(Lines(), "LOADING EXIT DATA"), 0);
+    root.Fire(GameTriggers::Built);
+    root.Fire(GameTriggers::LaunchBall);
+    EXPECT_EQ(root.CurrentState(), GameStates::Game);
+    root.Fire(GameTriggers::Win);
+    root.Fire(GameTriggers::Lose);  // too late: dropped
+    EXPECT_EQ(root.CurrentState(), GameStates::Finish);
+    EXPECT_TRUE(world.Log().Has("gameroot 'Lose' trigger is not configured for 'Finish' state."));
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
+    EXPECT_TRUE(world.Log().Contains("SendEvent: level_finish level_number: 1;level_name: Level_7;level_count: 1;"));
+    EXPECT_TRUE(world.Log().Contains("result: win;time: 0;progress: 100;continue: 1;"));
+}
+
+TEST_F(GameRootTest, LostPlayKeepsTheLevelAndReportsTheTimeRoundedUp) {
+    GameRoot& root = MakeRoot();
+    world.Step();
+    root.Fire(GameTriggers::Loaded);
+    root.Fire(GameTriggers::Built);
+    root.Fire(GameTriggers::LaunchBall);
+    world.StepSeconds(12.1);
+    root.Fire(GameTriggers::Lose);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1);
+    EXPECT_TRUE(world.Log().Contains("result: lose;time: 13;progress: 100;continue: 1;"));
+}
+
+TEST_F(GameRootTest, NoChosenLevelBuildsNoMachine) {
+    LevelBuilder::ClearChoice();
+    GameRoot& root = MakeRoot();
+    world.Step();
+    EXPECT_EQ(root.CurrentState(), GameStates::Loading);
+    EXPECT_THROW(root.Fire(GameTriggers::Loaded), engine::NullReferenceError);
+    EXPECT_FALSE(world.Log().Contains("State Machine"));
+}
+
+TEST_F(GameRootTest, LoadedFiredInsideTheFirstEntryRunsNestedInStart) {
+    GameRoot& root = MakeRoot(true);
+    world.Step();
+    EXPECT_EQ(root.CurrentState(), GameStates::Building);
+    auto lines = Lines();
+    int started = IndexOf(lines, "State Machine (gameroot Started Loading");
+    int exitData = IndexOf(lines, "LOADING EXIT DATA");
+    int building = IndexOf(lines, "SM gameroot; CURRENT STATE Building");
+    EXPECT_GE(started, 0);
+    EXPECT_LT(started, exitData);
+    EXPECT_LT(exitData, building);
+}
+
+}  // namespace
