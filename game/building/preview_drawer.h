@@ -42,7 +42,6 @@ public:
 
     // "drawerTemplate".
     void Reflect(engine::FieldVisitor& v) override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<DrawerItem> drawerTemplate;

@@ -1,0 +1,131 @@
+#include "game/building/builder.h"
+
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/objects.h"
+#include "engine/core/transform.h"
+#include "engine/data/instantiate.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/input/long_press_gesture_recognizer.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/tasks/wait.h"
+#include "game/ball/collider_linker.h"
+#include "game/building/buildable_item.h"
+#include "game/building/snap_point.h"
+
+namespace Core {
+
+namespace {
+
+constexpr const char* kInputLayer = "Input";
+
+// The first collider on the layer "Input" under a screen point, resolved to
+// the transform it stands for; nullptr when the ray meets nothing there.
+engine::Transform* PickInput(const glm::vec2& screenPoint, glm::vec3& hitPoint) {
+    engine::Ref<engine::Camera> camera(engine::Camera::Main());
+    const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity,
+                                  engine::LayerMask::GetMask({kInputLayer})))
+        return nullptr;
+    hitPoint = hit.point;
+    return ColliderLinker::GetColliderTransform(*hit.collider);
+}
+
+// True in the frame in which the touch that carries the block ends.
+bool TouchEnded() {
+    return engine::Input::PointerReleased() || (engine::Input::IsMobile() && engine::Input::TouchCount() == 0);
+}
+
+}  // namespace
+
+void Builder::Start() {
+    auto& press = engine::GestureSystem::Instance().Add(std::make_unique<engine::LongPressGestureRecognizer>(), this);
+    press.StateUpdated().AddListener(
+        engine::Delegate<void(engine::GestureRecognizer&)>::Method<&Builder::OnLongPressUpdated>(this));
+}
+
+void Builder::Update() {
+    if (target) TargetBuildingState();
+}
+
+void Builder::StartBuild(BuildableItem& blockTemplate) {
+    BuildableItem& clone = engine::Instantiate(blockTemplate);
+    target = &clone;
+    clone.SetOriginal(&blockTemplate);
+    clone.SetPositionInBlock(blockTemplate.PositionInBlock());
+}
+
+void Builder::OnLongPressUpdated(engine::GestureRecognizer& gesture) {
+    if (target || gesture.State() != engine::GestureState::Executing) return;
+    glm::vec3 hitPoint;
+    engine::Transform* picked = PickInput(gesture.FocusPoint(), hitPoint);
+    if (!picked) return;
+    BuildableItem* built = picked->GetGameObject().GetComponent<BuildableItem>();
+    if (!built) return;
+    Deconstruct(*built);
+    // The new block in hand jumps to the finger in this frame.
+    TargetBuildingState();
+}
+
+void Builder::TargetBuildingState() {
+    BuildableItem& block = *target;
+    engine::Transform& blockTransform = block.GetTransform();
+    SnapPoint* candidate = nullptr;
+
+    glm::vec3 hitPoint;
+    if (engine::Transform* picked = PickInput(engine::Input::PointerPosition(), hitPoint)) {
+        candidate = picked->GetGameObject().GetComponent<SnapPoint>();
+        glm::vec3 position = candidate ? picked->Position() - block.PositionInBlock() : hitPoint;
+        position.y = 0.0f;
+        blockTransform.SetPosition(position);
+    }
+
+    if (!TouchEnded()) return;
+    target.Reset();
+    if (candidate) {
+        BuildTarget(block, *candidate);
+    } else {
+        engine::Destroy(&block.GetGameObject());
+    }
+}
+
+void Builder::Deconstruct(BuildableItem& built) {
+    StartBuild(*built.Original());
+    if (built.BuiltPoint()) TurnOnSnapPoint(built.BuiltPoint(), 0.0f);
+    engine::Destroy(&built.GetGameObject());
+}
+
+void Builder::BuildTarget(BuildableItem& block, SnapPoint& at) {
+    block.SetBuiltPoint(&at);
+    at.GetGameObject().SetActive(false);
+    CreateInputCollider(block.GetTransform());
+}
+
+engine::Task Builder::TurnOnSnapPoint(engine::Ref<SnapPoint> point, float time) {
+    const int milliseconds = static_cast<int>(time * 1000.0f);
+    if (!co_await engine::Delay(milliseconds, DestroyCancellationToken())) co_return;
+    // A snap point that went with its scene in the meantime has nothing to free.
+    if (point) point->GetGameObject().SetActive(true);
+}
+
+ColliderLinker& Builder::CreateInputCollider(engine::Transform& forTarget) {
+    engine::GameObject& object = engine::GameObject::Create(kInputColliderName);
+    object.SetLayer(engine::LayerMask::NameToLayer(kInputLayer));
+    // Placed before the collider is added, so that the shape enters the
+    // physics world where the block stands (queries see it from now on).
+    object.GetTransform().SetParent(&forTarget, true);
+    object.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetSize(glm::vec3(kInputColliderSize[0], kInputColliderSize[1], kInputColliderSize[2]));
+    auto& linker = object.AddComponent<ColliderLinker>();
+    linker.LinkTo = &forTarget;
+    return linker;
+}
+
+}  // namespace Core

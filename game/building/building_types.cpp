@@ -1,0 +1,20 @@
+#include "game/building/building_types.h"
+
+#include "engine/data/type_registry.h"
+#include "game/building/build_item.h"
+#include "game/building/build_panel.h"
+#include "game/building/buildable_item.h"
+#include "game/building/builder.h"
+#include "game/building/drawer_item.h"
+#include "game/building/preview_drawer.h"
+#include "game/building/snap_point.h"
+
+void RegisterBuildingTypes() {
+    engine::TypeRegistry::RegisterComponent<Core::SnapPoint>();
+    engine::TypeRegistry::RegisterComponent<Core::BuildableItem>();
+    engine::TypeRegistry::RegisterComponent<Core::Builder>();
+    engine::TypeRegistry::RegisterComponent<UI::BuildPanel>();
+    engine::TypeRegistry::RegisterComponent<UI::BuildItem>();
+    engine::TypeRegistry::RegisterComponent<PreviewDrawer>();
+    engine::TypeRegistry::RegisterComponent<DrawerItem>();
+}
