@@ -1,7 +1,9 @@
 #include "engine/platform/engine_types.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,12 +77,27 @@ glm::vec3 Vector(const json& root, const char* key, glm::vec3 fallback, const st
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
+// The list of points under `key`: [[x, y, z], ...].
+std::vector<glm::vec3> Points(const json& root, const char* key, const std::string& path) {
+    auto it = root.find(key);
+    if (it == root.end() || !it->is_array()) throw DataError(path, std::string("/") + key, "expected [[x, y, z], ...]");
+    std::vector<glm::vec3> points;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& p = (*it)[i];
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+            throw DataError(path, std::string("/") + key + "/" + std::to_string(i), "expected [x, y, z]");
+        points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    }
+    return points;
+}
+
 // *.mesh: {"shape": "box", "size": [1, 1, 1]} | {"shape": "sphere", "radius": 0.5}
 //         | {"shape": "cylinder", "radius": 0.5, "height": 1} | {"shape": "quad", "size": [1, 1, 0]}
+//         | {"shape": "tube", "points": [[x, y, z], ...], "radius": 0.5, "segments": 8}
 std::unique_ptr<Object> LoadMesh(const std::string& path) {
     json root = ParseFile(path);
     if (!root.is_object() || !root.contains("shape") || !root["shape"].is_string())
-        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder or quad");
+        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad or tube");
     std::string shape = root["shape"].get<std::string>();
     MeshData data;
     if (shape == "box") {
@@ -92,6 +109,9 @@ std::unique_ptr<Object> LoadMesh(const std::string& path) {
     } else if (shape == "quad") {
         glm::vec3 size = Vector(root, "size", glm::vec3(1, 1, 0), path);
         data = MeshBuilder::Quad({size.x, size.y});
+    } else if (shape == "tube") {
+        const int segments = static_cast<int>(Number(root, "segments", 8.0f, path));
+        data = MeshBuilder::Tube(Points(root, "points", path), Number(root, "radius", 0.5f, path), std::max(segments, 3));
     } else {
         throw DataError(path, "/shape", "unknown shape '" + shape + "'");
     }

@@ -4,15 +4,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 
-namespace {
-
-engine::Transform* Resolve(engine::Transform& hit) {
-    if (const auto* linker = hit.GetGameObject().GetComponent<ColliderLinker>()) return linker->LinkTo.Get();
-    return &hit;
-}
-
-}  // namespace
-
 engine::Transform* ColliderLinker::GetColliderTransform(const engine::Collider& collider) {
     return Resolve(collider.GetTransform());
 }
@@ -21,6 +12,9 @@ engine::Transform* ColliderLinker::GetCollisionTransform(const engine::Collision
     return Resolve(collision.GetTransform());
 }
 
-void ColliderLinker::Reflect(engine::FieldVisitor& v) {
-    v.Field("LinkTo", LinkTo);
+engine::Transform* ColliderLinker::Resolve(engine::Transform& hit) {
+    if (const auto* linker = hit.GetGameObject().GetComponent<ColliderLinker>()) return linker->LinkTo.Get();
+    return &hit;
 }
+
+void ColliderLinker::Reflect(engine::FieldVisitor& v) { v.Field("LinkTo", LinkTo); }

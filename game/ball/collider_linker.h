@@ -1,7 +1,8 @@
 #pragma once
-// ColliderLinker: marks the colliders on an auxiliary object as standing for
-// another object (LinkTo). Every ray-cast hit and contact that the ball and
-// the Builder receive is resolved through it first.
+// ColliderLinker: marks the colliders on an auxiliary scene object (a trigger
+// volume on its own layer, the builder's input collider) as standing for
+// another object, usually the block they belong to. Every contact and ray-cast
+// hit that the ball and the builder receive is resolved through it first.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -15,16 +16,18 @@ class Collision;
 class ColliderLinker : public engine::Component {
     DEFLECT_COMPONENT(ColliderLinker)
 public:
-    // The object the colliders on this object stand for.
+    // The object that the colliders on this object stand for (set in the editor).
     engine::Ref<engine::Transform> LinkTo;
 
-    // The transform `collider` stands for: the LinkTo of a ColliderLinker on
+    // The transform a collider stands for: the LinkTo of a ColliderLinker on
     // the collider's own object, otherwise the collider's own transform.
-    // nullptr when that linker's LinkTo is empty or destroyed.
+    // nullptr only when that linker's LinkTo is empty or destroyed.
     static engine::Transform* GetColliderTransform(const engine::Collider& collider);
-    // The same for the object that a contact record reports as hit.
+    // The same for the object that a contact record says was hit.
     static engine::Transform* GetCollisionTransform(const engine::Collision& collision);
 
-    // "LinkTo".
     void Reflect(engine::FieldVisitor& v) override;
+
+private:
+    static engine::Transform* Resolve(engine::Transform& hit);
 };

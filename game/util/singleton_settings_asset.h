@@ -17,6 +17,12 @@ public:
         return GetInstance();
     }
 
+    // Makes `asset` the instance until it is destroyed (its engine ends) or
+    // replaced: for tests and tools that load or build their settings
+    // themselves instead of packaging them. nullptr lets the next read search
+    // the resources again.
+    static void SetInstance(T* asset) { instance_ = asset; }
+
 private:
     static T* GetInstance() {
         auto all = engine::Resources::LoadAll<T>("");
