@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/objects.h"
+#include "engine/data/project.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
@@ -17,15 +18,13 @@
 
 namespace {
 
-// A main camera over the board, the hand on an overlay canvas, and a block
+// A main camera over the board, the shipped hand on an overlay canvas, and a block
 // whose model stands 1.5 units off the cell of its preferred snap point.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Main Camera", "transform": {"localPosition": [0, 12, -8], "localRotation": [55, 0, 0]},
    "components": [{"type": "Camera", "fields": {"isMain": true}}]},
   {"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}], "children": [
-    {"name": "Tutorial", "transform": {"type": "RectTransform", "sizeDelta": [160, 160]},
-     "components": [{"type": "CanvasGroup", "id": "hand", "fields": {"alpha": 0}},
-                    {"type": "BuilderTutorial", "fields": {"group": {"ref": "hand"}}}]}]},
+    {"prefab": "assets/prefabs/ui/tutorial_hand.prefab"}]},
   {"name": "Snap Point", "transform": {"localPosition": [2, 0.05, 3]}, "components": [{"type": "SnapPoint"}]},
   {"name": "Block", "transform": {"localPosition": [3.5, 0.5, 3]}, "components": [{"type": "BuildableItem"}]}
 ]})";
@@ -42,6 +41,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterBuildingTypes();
         RegisterBuildingFlowTypes();
+        engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
     }
 
     TutorialHand() {

@@ -2,10 +2,14 @@
 
 #include <memory>
 
+#include "engine/data/assets.h"
+#include "engine/data/instantiate.h"
+#include "engine/data/project.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/ui/game_ui_types.h"
 #include "game/ui/result_screen.h"
 #include "tests/engine/ui/ui_world.h"
 #include "tests/game/ui/editor_fields.h"
@@ -83,6 +87,32 @@ TEST_F(ResultScreenTest, ContinueCallsTheCurrentCallbackOncePerClickAndKeepsTheS
     EXPECT_EQ(restarts, 2);
     EXPECT_EQ(others, 0);
     EXPECT_TRUE(screen->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(ui.world.Log().Lines(engine::LogLevel::Error).empty());
+}
+
+TEST(ShippedResultScreen, StartsHiddenShowsItsHeadersAndItsButtonContinues) {
+    RegisterGameUiTypes();
+    engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
+    uitest::UiWorld ui;
+    auto& screen = engine::Instantiate(
+        *engine::Assets::LoadPrefab("assets/prefabs/ui/result_screen.prefab").GetComponent<UI::ResultScreen>(),
+        &ui.CanvasRect());
+    EXPECT_FALSE(screen.GetGameObject().ActiveSelf());
+    int restarts = 0;
+    screen.Show({false, [&] { ++restarts; }});
+    auto* header = screen.GetTransform().Find("Header")->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(header->GetText(), "LEVEL FAILED");
+    screen.Show({true, [&] { ++restarts; }});
+    EXPECT_EQ(header->GetText(), "LEVEL COMPLETE");
+
+    ui.world.Step();  // laid out
+    auto& button = static_cast<engine::RectTransform&>(*screen.GetTransform().Find("Next Button"));
+    const glm::vec2 centre = button.ScreenRect().Center();
+    ui.world.Platform().PointerDown(centre);
+    ui.world.Step();
+    ui.world.Platform().PointerUp(centre);
+    ui.world.Step();
+    EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(ui.world.Log().Lines(engine::LogLevel::Error).empty());
 }
 

@@ -4,10 +4,14 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/objects.h"
+#include "engine/data/assets.h"
+#include "engine/data/instantiate.h"
+#include "engine/data/project.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "game/levels/player_data.h"
+#include "game/ui/game_ui_types.h"
 #include "game/ui/sound_switcher.h"
 #include "tests/engine/ui/ui_world.h"
 #include "tests/game/ui/editor_fields.h"
@@ -74,6 +78,23 @@ TEST_F(SoundSwitch, EveryChangeIsStoredAndSetsTheGlobalVolume) {
     EXPECT_EQ(engine::StoredSettings::GetInt(PlayerData::IS_SOUND_KEY), 0);
     EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
     EXPECT_FALSE(PlayerData::Instance().IsSound());
+}
+
+TEST_F(SoundSwitch, TheShippedSwitchFollowsTheStoreAndMutesOnATap) {
+    RegisterGameUiTypes();
+    engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
+    auto& prefab = engine::Assets::LoadPrefab("assets/prefabs/ui/sound_switch.prefab");
+    auto& toggle = *engine::Instantiate(prefab, &ui.CanvasRect()).GetComponent<engine::Toggle>();
+    ui.world.Step();
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_EQ(engine::AudioListener::Volume(), 1.0f);
+    const glm::vec2 centre = static_cast<engine::RectTransform&>(toggle.GetTransform()).ScreenRect().Center();
+    ui.world.Platform().PointerDown(centre);
+    ui.world.Step();
+    ui.world.Platform().PointerUp(centre);
+    ui.world.Step();
+    EXPECT_EQ(engine::StoredSettings::GetInt(PlayerData::IS_SOUND_KEY), 0);
+    EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
 }
 
 }  // namespace
