@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 const std::vector<std::string> kObjectKeys = {"name", "id", "layer", "active", "transform", "components", "children"};
-const std::vector<std::string> kPrefabKeys = {"prefab", "name", "id", "layer", "active", "transform", "overrides", "children"};
+const std::vector<std::string> kPrefabKeys = {"prefab", "name", "id", "layer", "active", "transform", "overrides", "components", "children"};
 
 bool Allowed(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -109,30 +109,7 @@ void ObjectBuilder::ReadCommon(GameObject& object, const json& node, const std::
     AddId(node, pointer, object);
 }
 
-GameObject& ObjectBuilder::Build(const json& node, const std::string& pointer, Transform* parent) {
-    if (!node.is_object()) Fail(pointer, "an object description is a JSON object");
-    if (node.contains("prefab")) return BuildPrefabInstance(node, pointer, parent);
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!Allowed(kObjectKeys, it.key())) Fail(pointer + "/" + it.key(), "unknown key '" + it.key() + "'");
-
-    std::unique_ptr<Transform> transform;
-    if (auto t = node.find("transform"); t != node.end() && t->is_object() && t->contains("type")) {
-        const auto& type = (*t)["type"];
-        if (!type.is_string()) Fail(pointer + "/transform/type", "a transform type is a text");
-        auto made = TypeRegistry::CreateComponent(type.get<std::string>());
-        auto* asTransform = dynamic_cast<Transform*>(made.get());
-        if (!asTransform) Fail(pointer + "/transform/type", "'" + type.get<std::string>() + "' is not a registered transform type");
-        made.release();
-        transform.reset(asTransform);
-    }
-    GameObject& object = GameObject::Create("GameObject", nullptr, std::move(transform));
-    if (parent) {
-        object.GetTransform().SetParent(parent, false);
-    } else {
-        roots_.emplace_back(&object);
-    }
-    ReadCommon(object, node, pointer);
-
+void ObjectBuilder::BuildComponents(GameObject& object, const json& node, const std::string& pointer) {
     if (auto it = node.find("components"); it != node.end()) {
         if (!it->is_array()) Fail(pointer + "/components", "expected an array of components");
         for (std::size_t i = 0; i < it->size(); ++i) {
@@ -157,6 +134,33 @@ GameObject& ObjectBuilder::Build(const json& node, const std::string& pointer, T
             if (auto f = c.find("fields"); f != c.end()) pending_.push_back({Ref<Object>(&added), &*f, cp + "/fields"});
         }
     }
+}
+
+GameObject& ObjectBuilder::Build(const json& node, const std::string& pointer, Transform* parent) {
+    if (!node.is_object()) Fail(pointer, "an object description is a JSON object");
+    if (node.contains("prefab")) return BuildPrefabInstance(node, pointer, parent);
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!Allowed(kObjectKeys, it.key())) Fail(pointer + "/" + it.key(), "unknown key '" + it.key() + "'");
+
+    std::unique_ptr<Transform> transform;
+    if (auto t = node.find("transform"); t != node.end() && t->is_object() && t->contains("type")) {
+        const auto& type = (*t)["type"];
+        if (!type.is_string()) Fail(pointer + "/transform/type", "a transform type is a text");
+        auto made = TypeRegistry::CreateComponent(type.get<std::string>());
+        auto* asTransform = dynamic_cast<Transform*>(made.get());
+        if (!asTransform) Fail(pointer + "/transform/type", "'" + type.get<std::string>() + "' is not a registered transform type");
+        made.release();
+        transform.reset(asTransform);
+    }
+    GameObject& object = GameObject::Create("GameObject", nullptr, std::move(transform));
+    if (parent) {
+        object.GetTransform().SetParent(parent, false);
+    } else {
+        roots_.emplace_back(&object);
+    }
+    ReadCommon(object, node, pointer);
+
+    BuildComponents(object, node, pointer);
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) Fail(pointer + "/children", "expected an array of objects");
         for (std::size_t i = 0; i < it->size(); ++i)
@@ -219,6 +223,7 @@ GameObject& ObjectBuilder::BuildPrefabInstance(const json& node, const std::stri
             }
         }
     }
+    BuildComponents(object, node, pointer);
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) Fail(pointer + "/children", "expected an array of objects");
         for (std::size_t i = 0; i < it->size(); ++i)
@@ -243,11 +248,21 @@ Object* ObjectBuilder::Resolve(const json& value, const RefField& field,
     if (!value.is_object() || value.size() != 1) fail("a reference is null, {\"ref\": id} or {\"asset\": path}");
     if (auto a = value.find("asset"); a != value.end()) {
         if (!a->is_string()) fail("an asset is named by its project path");
+        Object* asset = nullptr;
         try {
-            return &Assets::LoadObject(a->get<std::string>());
+            asset = &Assets::LoadObject(a->get<std::string>());
         } catch (const DataError& e) {
             fail(std::string("the asset could not be loaded: ") + e.what());
         }
+        // A prefab named by a field of a component type gives its root's first
+        // component of that type, as a reference to an object in the file does.
+        if (auto* prefab = dynamic_cast<GameObject*>(asset); prefab && !field.Accepts(prefab)) {
+            if (field.Accepts(&prefab->GetTransform())) return &prefab->GetTransform();
+            for (auto& c : prefab->Components())
+                if (field.Accepts(c.get())) return c.get();
+            fail("the prefab '" + a->get<std::string>() + "' has no component on its root that this field can hold");
+        }
+        return asset;
     }
     auto r = value.find("ref");
     if (r == value.end() || !r->is_string()) fail("a reference is null, {\"ref\": id} or {\"asset\": path}");

@@ -13,7 +13,7 @@
 //   {"prefab": "assets/prefabs/blocks/reflector.prefab", "name": ..., "id": ..., "active": ...,
 //    "layer": ..., "transform": {...},
 //    "overrides": [{"path": "Mesh", "active": false, "component": "Reflector", "fields": {...}}],
-//    "children": [ ... ]}
+//    "components": [ <added to the instance's root> ], "children": [ <added under it> ]}
 // References: {"ref": "<id>"} or {"ref": "<id>/Child/Grandchild"}; a field of a
 // component type that names an object takes that object's first component of
 // the type. {"asset": "<project path>"} names an asset or a prefab.
@@ -54,6 +54,7 @@ private:
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const;
     void ReadCommon(GameObject& object, const nlohmann::json& node, const std::string& pointer);
+    void BuildComponents(GameObject& object, const nlohmann::json& node, const std::string& pointer);
     GameObject& BuildPrefabInstance(const nlohmann::json& node, const std::string& pointer, Transform* parent);
     void AddId(const nlohmann::json& node, const std::string& pointer, Object& object);
 

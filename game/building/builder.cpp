@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/core/transform.h"
@@ -23,6 +24,8 @@ namespace Core {
 namespace {
 
 constexpr const char* kInputLayer = "Input";
+// A built block's input collider covers its whole cell and some height above it.
+const glm::vec3 kInputColliderSize(5.0f, 2.0f, 5.0f);
 
 // The first collider on the layer "Input" under a screen point, resolved to
 // the transform it stands for; nullptr when the ray meets nothing there.
@@ -45,6 +48,9 @@ bool TouchEnded() {
 }  // namespace
 
 void Builder::Start() {
+    if (engine::LayerMask::NameToLayer(kInputLayer) < 0)
+        engine::Log::Error("Builder: no physics layer is named \"Input\"; name it in the physics layer settings, "
+                           "or no block can be built or picked up.");
     auto& press = engine::GestureSystem::Instance().Add(std::make_unique<engine::LongPressGestureRecognizer>(), this);
     press.StateUpdated().AddListener(
         engine::Delegate<void(engine::GestureRecognizer&)>::Method<&Builder::OnLongPressUpdated>(this));
@@ -62,7 +68,7 @@ void Builder::StartBuild(BuildableItem& blockTemplate) {
 }
 
 void Builder::OnLongPressUpdated(engine::GestureRecognizer& gesture) {
-    if (target || gesture.State() != engine::GestureState::Executing) return;
+    if (!IsActiveAndEnabled() || target || gesture.State() != engine::GestureState::Executing) return;
     glm::vec3 hitPoint;
     engine::Transform* picked = PickInput(gesture.FocusPoint(), hitPoint);
     if (!picked) return;
@@ -122,7 +128,7 @@ ColliderLinker& Builder::CreateInputCollider(engine::Transform& forTarget) {
     object.GetTransform().SetParent(&forTarget, true);
     object.GetTransform().SetLocalPosition(glm::vec3(0.0f));
     auto& box = object.AddComponent<engine::BoxCollider>();
-    box.SetSize(glm::vec3(kInputColliderSize[0], kInputColliderSize[1], kInputColliderSize[2]));
+    box.SetSize(kInputColliderSize);
     auto& linker = object.AddComponent<ColliderLinker>();
     linker.LinkTo = &forTarget;
     return linker;

@@ -7,8 +7,9 @@
 // A block enters the hand when a panel entry is pressed (StartBuild) or when a
 // long press on a built block picks it up. Both ray casts look at the layer
 // "Input" only: the colliders of free snap points and the input colliders of
-// built blocks. The Builder does not look at the game phase: while it is
-// enabled, pickups and drops work in every phase.
+// built blocks (a (5, 2, 5) box on a child of each built block). The Builder
+// does not look at the game phase: while it is enabled, pickups and drops
+// work in every phase.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -37,14 +38,15 @@ public:
     // The block in hand; empty when the hand is empty.
     const engine::Ref<BuildableItem>& Target() const noexcept { return target; }
 
-    // Sets up the long-press pickup (once, before the first frame).
+    // Sets up the long-press pickup (once, before the first frame). Logs an
+    // error when no physics layer is named "Input": nothing could be picked
+    // or built then.
     void Start() override;
     // While a block is in hand: moves it with the pointer and drops it when the touch ends.
     void Update() override;
 
-    // The input collider's object name and box size.
+    // The name of the child that carries a built block's input collider.
     static constexpr const char* kInputColliderName = "Input Collider";
-    static constexpr float kInputColliderSize[3] = {5.0f, 2.0f, 5.0f};
 
 private:
     void OnLongPressUpdated(engine::GestureRecognizer& gesture);

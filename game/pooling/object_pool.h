@@ -31,6 +31,7 @@ public:
     // creates an object returns true (it yields nothing); the step after the
     // last creation returns false and ends the routine. Reset raises
     // NotSupportedError: a routine cannot be restarted, ask the pool for a new one.
+    // A routine refers to its pool and must not outlive it.
     class CreationRoutine {
     public:
         bool MoveNext();
@@ -49,6 +50,9 @@ public:
     // An empty pool for `objectTemplate`, kept under `parent` (nullptr: at the
     // scene root), then filled with `capacity` idle objects at once.
     ObjectPool(T& objectTemplate, int capacity, engine::Transform* parent);
+    // One pool per set of objects: a copy would hand out the same objects twice.
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
 
     // The template every new object is cloned from.
     const engine::Ref<T>& Template() const noexcept { return template_; }

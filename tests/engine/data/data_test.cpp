@@ -107,8 +107,13 @@ TEST_F(Data, SceneLoadsObjectsFieldsPrefabsAndReferences) {
     EXPECT_EQ(inner->self.Get(), inner);
     EXPECT_EQ(inner->child.Get(), block.GetTransform().Find("Mesh"));
     EXPECT_FALSE(inner->child->GetGameObject().ActiveSelf());
+    // A component the scene adds to the instance, referring back into the scene.
+    auto probes = block.GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->speed, 5.0f);
+    EXPECT_EQ(probes[1]->target.Get(), &root);
     // The template itself never woke; the inactive object did not either.
-    EXPECT_EQ(gAwake, (std::vector<std::string>{"Root", "B1"}));
+    EXPECT_EQ(gAwake, (std::vector<std::string>{"Root", "B1", "B1"}));
 }
 
 TEST_F(Data, BadSceneNamesFileAndPointerAndLoadsNothing) {
@@ -177,6 +182,49 @@ TEST_F(Data, ResourcesLoadEveryAssetOfATypeOnce) {
     EXPECT_EQ(all[0]->AssetPath(), "assets/settings/sub/more.asset");
     EXPECT_EQ(all[1]->Name(), "tuning");
     EXPECT_EQ(engine::Resources::LoadAll<TestTuning>("sub").front(), all[0]);
+}
+
+}  // namespace
+
+namespace {
+
+class Holder : public engine::Component {
+    DEFLECT_COMPONENT(Holder)
+public:
+    engine::Ref<Probe> probe;
+    engine::Ref<engine::Transform> transform;
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<Holder> holder;
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("probe", probe);
+        v.Field("transform", transform);
+        v.Field("object", object);
+        v.Field("holder", holder);
+    }
+};
+
+TEST_F(Data, PrefabNamedByAComponentFieldGivesItsRootsComponent) {
+    engine::TypeRegistry::RegisterComponent<Holder>();
+    const char* prefab = R"({"asset": "assets/prefabs/block.prefab"})";
+    world.LoadSceneText("Refs", std::string(R"({"objects": [{"name": "H", "components": [{"type": "Holder", "fields": {)") +
+                                    R"("probe": )" + prefab + R"(, "transform": )" + prefab + R"(, "object": )" + prefab +
+                                    "}}]}]}");
+    auto& block = engine::Assets::LoadPrefab("assets/prefabs/block.prefab");
+    auto* holder = engine::FindObjectOfType<Holder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->probe.Get(), block.GetComponent<Probe>());
+    EXPECT_EQ(holder->transform.Get(), &block.GetTransform());
+    EXPECT_EQ(holder->object.Get(), &block);
+
+    try {
+        world.LoadSceneText("Bad", std::string(R"({"objects": [{"name": "H", "components": [{"type": "Holder", "fields": {)") +
+                                       R"("holder": )" + prefab + "}}]}]}");
+        FAIL() << "expected a DataError";
+    } catch (const engine::DataError& e) {
+        EXPECT_STREQ(e.what(),
+                     "(scene text Bad): /objects/0/components/0/fields/holder: the prefab "
+                     "'assets/prefabs/block.prefab' has no component on its root that this field can hold");
+    }
 }
 
 }  // namespace
