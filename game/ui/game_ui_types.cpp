@@ -1,0 +1,12 @@
+#include "game/ui/game_ui_types.h"
+
+#include "engine/data/type_registry.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/sound_switcher.h"
+#include "game/ui/ui_root.h"
+
+void RegisterGameUiTypes() {
+    engine::TypeRegistry::RegisterComponent<UIRoot>();
+    engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
+    engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
+}

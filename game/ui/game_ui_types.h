@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the interface components (UIRoot, UI::ResultScreen, SoundSwitcher) with the type registry.
+void RegisterGameUiTypes();

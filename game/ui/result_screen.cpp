@@ -1,0 +1,50 @@
+#include "game/ui/result_screen.h"
+
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+
+namespace UI {
+
+namespace {
+engine::Action ClickListener(ResultScreen* screen) { return engine::Action::Method<&ResultScreen::OnNextButtonClick>(screen); }
+}  // namespace
+
+void ResultScreen::Show(ResultScreenData showData) {
+    smileIcon->SetSprite(showData.IsWin ? winIcon : loseIcon);
+    headerLabel->SetText(showData.IsWin ? winHeader : loseHeader);
+    currentData = std::move(showData);
+    GetGameObject().SetActive(true);
+}
+
+void ResultScreen::Hide() { GetGameObject().SetActive(false); }
+
+void ResultScreen::OnNextButtonClick() {
+    if (currentData && currentData->NextButtonCallback) currentData->NextButtonCallback();
+}
+
+void ResultScreen::Awake() {
+    // A screen without a button reference is driven by some other binding of OnNextButtonClick.
+    if (nextButton && !nextButton->OnClick().HasListener(ClickListener(this)))
+        nextButton->OnClick().AddListener(ClickListener(this));
+}
+
+void ResultScreen::OnDestroy() {
+    if (nextButton) nextButton->OnClick().RemoveListener(ClickListener(this));
+}
+
+void ResultScreen::Reflect(engine::FieldVisitor& v) {
+    v.Field("winHeader", winHeader);
+    v.Field("loseHeader", loseHeader);
+    v.Field("winIcon", winIcon);
+    v.Field("loseIcon", loseIcon);
+    v.Field("headerLabel", headerLabel);
+    v.Field("smileIcon", smileIcon);
+    v.Field("nextButton", nextButton);
+}
+
+}  // namespace UI

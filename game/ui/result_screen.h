@@ -1,0 +1,58 @@
+#pragma once
+// ResultScreen: the panel shown when a level ends, with a win or lose header
+// and icon and a continue button. The screen is visible while its own scene
+// object is active: Show activates it, Hide deactivates it. The button does
+// what the current showing's data says and never hides the screen itself.
+//
+// Its references and texts are set in the editor; a missing label, icon
+// control or button fails at first use with NullReferenceError.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/ui/result_screen_data.h"
+
+namespace engine {
+class Button;
+class Image;
+class Sprite;
+class Text;
+}  // namespace engine
+
+namespace UI {
+
+class ResultScreen : public engine::Component {
+    DEFLECT_COMPONENT(ResultScreen)
+public:
+    // Presents `showData` (header text and icon of its outcome), keeps it as
+    // the current data and activates the screen. A later Show replaces both.
+    void Show(ResultScreenData showData);
+    // Deactivates the screen; the current data stays.
+    void Hide();
+    // The continue button's click: calls the current data's callback once, if
+    // there is a current showing and its callback is set; otherwise nothing.
+    void OnNextButtonClick();
+
+    // The data of the current showing; empty before the first Show.
+    const std::optional<ResultScreenData>& CurrentData() const noexcept { return currentData; }
+
+    // Binds the continue button's click to OnNextButtonClick.
+    void Awake() override;
+    void OnDestroy() override;
+    void Reflect(engine::FieldVisitor& v) override;
+
+private:
+    std::string winHeader;
+    std::string loseHeader;
+    engine::Ref<engine::Sprite> winIcon;
+    engine::Ref<engine::Sprite> loseIcon;
+    engine::Ref<engine::Text> headerLabel;
+    engine::Ref<engine::Image> smileIcon;
+    // The continue button (the editor's click binding lives here as a reference).
+    engine::Ref<engine::Button> nextButton;
+    std::optional<ResultScreenData> currentData;
+};
+
+}  // namespace UI

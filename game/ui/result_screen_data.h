@@ -1,0 +1,16 @@
+#pragma once
+// ResultScreenData: what one showing of the result screen presents, made by
+// the caller for each showing.
+
+#include "engine/base/delegate.h"
+
+namespace UI {
+
+struct ResultScreenData {
+    // True for the win presentation, false for the lose presentation.
+    bool IsWin = false;
+    // What the continue button does; may be empty (the button then does nothing).
+    engine::Action NextButtonCallback;
+};
+
+}  // namespace UI
