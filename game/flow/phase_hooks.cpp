@@ -5,7 +5,14 @@
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/objects.h"
 #include "engine/render/camera.h"
+#include "game/ball/ball.h"
+#include "game/building/build_panel.h"
+#include "game/flow/level_preparer.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/result_screen_data.h"
+#include "game/ui/ui_root.h"
 #include "game/flow/game_root.h"
 #include "game/levels/analytics.h"
 #include "game/levels/level_builder.h"
@@ -39,18 +46,27 @@ void PhaseHooks::LevelStart() {
         glm::vec3 p = camera->GetTransform().Position();
         camera->GetTransform().SetPosition({p.x, level->CameraY, p.z});
     }
+    root_.ball_ = engine::FindObjectOfType<::Ball>();
     Analytics::SendLevelStart(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                               LevelBuilder::IsRandomLevel(), "normal", "classic");
     PlayerData::Instance().SetLevelCount(PlayerData::Instance().LevelCount() + 1);
 }
 
-void PhaseHooks::SnapPointConsumer(Transition&) { engine::Log::Info("LOADING EXIT DATA"); }
+void PhaseHooks::SnapPointConsumer(Transition& transition) {
+    engine::Log::Info("LOADING EXIT DATA");
+    if (auto data = std::dynamic_pointer_cast<LevelPreparer::ExitData>(transition.ExitData()))
+        root_.snapPoints_ = data->SnapPoints;
+}
 
-void PhaseHooks::HideBuildPanel() {}
+void PhaseHooks::HideBuildPanel() { UIRoot::Instance().BuildPanel()->GetGameObject().SetActive(false); }
 
 std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(Transition& transition) {
     endTime_ = engine::Time::CurrentTime();
     bool won = transition.trigger() == GameTriggers::Win;
+    UI::ResultScreenData data;
+    data.IsWin = won;
+    data.NextButtonCallback = engine::Action::Method<&GameRoot::Restart>(&root_);
+    UIRoot::Instance().ResultScreen()->Show(data);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",

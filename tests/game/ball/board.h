@@ -28,12 +28,12 @@
 #include "engine/platform/headless/headless_world.h"
 #include "engine/storage/stored_settings.h"
 #include "game/ball/ball.h"
-#include "game/ball/ball_types.h"
 #include "game/flow/game_root.h"
+#include "game/flow/game_types.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/level_builder.h"
-#include "game/levels/levels_types.h"
 #include "game/levels/player_data.h"
+#include "game/ui/ui_root.h"
 
 namespace ball_test {
 
@@ -47,8 +47,7 @@ class Board : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
-        RegisterLevelsTypes();
-        RegisterBallTypes();
+        RegisterGameTypes();
     }
 
     void SetUp() override {
@@ -83,9 +82,12 @@ protected:
         return *engine::Instantiate(prefab, glm::vec3(x, kBallY, z), engine::LookRotation(heading)).GetComponent<Ball>();
     }
 
-    // A game root in the Game phase, for a level whose block-exit limit is `height`.
+    // A game root in the Game phase, for a level whose block-exit limit is `height`,
+    // with the build panel and the result screen that its phase hooks reach.
     GameRoot& StartGame(int height = 100) {
         PublishLevel(height);
+        if (!engine::FindObjectOfType<UIRoot>())
+            engine::Instantiate(engine::Assets::LoadPrefab("tests/game/flow/phase_ui.prefab"));
         auto& root = engine::GameObject::Create("GameRoot").AddComponent<GameRoot>();
         world.Step();
         root.Fire(GameTriggers::Loaded);

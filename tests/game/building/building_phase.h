@@ -11,6 +11,9 @@
 #include "engine/core/scene.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
+#include "engine/core/layers.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/canvas_group.h"
@@ -105,6 +108,13 @@ protected:
         RegisterGameUiTypes();
         engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
         engine::TypeRegistry::RegisterComponent<SnapPointHandOver>();
+    }
+
+    // The game's physics layers: the Builder reaches snap points on "Input".
+    void SetUp() override { engine::ApplyPhysicsLayerSettings(); }
+    void TearDown() override {
+        engine::Layers::ResetToDefaults();
+        engine::PhysicsSettings::Reset();
     }
 
     // Loads the scene on `level`, steps into Loading, runs `beforeLoaded` and

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/storage/stored_settings.h"
+#include "engine/data/project.h"
 #include "engine/data/type_registry.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
@@ -38,13 +39,22 @@ protected:
         LevelBuilder::Publish(1, level, 1, false);
     }
 
-    static void SetUpTestSuite() { engine::TypeRegistry::RegisterComponent<FiringLoader>(); RegisterGameTypes(); }
+    static void SetUpTestSuite() {
+        engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
+        engine::TypeRegistry::RegisterComponent<FiringLoader>();
+        RegisterGameTypes();
+    }
 
+    // The game root (with a Loading controller that fires Loaded, if asked) and
+    // what the phase hooks reach through the UI root: a build panel and the
+    // shipped result screen.
     GameRoot& MakeRoot(bool withLoader = false) {
-        auto& scene = world.LoadSceneText("Main", withLoader ? R"({"objects": [{"name": "Game Root", "components": [
+        std::string root = withLoader ? R"({"name": "Game Root", "components": [
             {"type": "GameRoot", "fields": {"levelPreparerState": {"ref": "loader"}}},
-            {"type": "FiringLoader", "id": "loader"}]}]})"
-                                                            : R"({"objects": [{"name": "Game Root", "components": [{"type": "GameRoot"}]}]})");
+            {"type": "FiringLoader", "id": "loader"}]})"
+                                      : R"({"name": "Game Root", "components": [{"type": "GameRoot"}]})";
+        auto& scene = world.LoadSceneText(
+            "Main", R"({"objects": [)" + root + R"(, {"prefab": "tests/game/flow/phase_ui.prefab"}]})");
         return *scene.GetRootGameObjects().front()->GetComponent<GameRoot>();
     }
 
