@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/autoplayer.h"
+
 #include <SDL.h>
 
 #include "engine/analytics/analytics_client.h"
@@ -44,6 +46,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
     if (headless_ && !options_.scriptFile.empty()) headless_->PlayInputScriptFile(options_.scriptFile);
+    if (headless_ && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*headless_);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
 }
 
@@ -63,6 +66,7 @@ void GameApp::Frame() {
     }
     engine_->Frame(dt);
     WatchFinish();
+    if (autoplayer_) autoplayer_->Update();
     if (afterFrame_) afterFrame_();
 }
 

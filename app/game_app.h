@@ -14,6 +14,7 @@ namespace engine {
 class HeadlessPlatform;
 }
 class GameRoot;
+class Autoplayer;
 
 class GameApp {
 public:
@@ -48,4 +49,5 @@ private:
     int finishedLevels_ = 0;
     std::uint64_t lastTicks_ = 0;
     std::function<void()> afterFrame_;
+    std::unique_ptr<Autoplayer> autoplayer_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// Autoplayer: plays the game as a person would, through the real input path
+// of the headless platform: it presses a panel entry, drags to that block's
+// preferred snap point and lets go; drags the power slider and lets go; and
+// presses the result screen's button. It only ever sends pointer events.
+//
+// Call Update() once after every frame; each gesture takes a few frames.
+
+#include <deque>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class HeadlessPlatform;
+}
+
+class Autoplayer {
+public:
+    explicit Autoplayer(engine::HeadlessPlatform& platform) : platform_(platform) {}
+
+    void Update();
+
+private:
+    enum class Kind { Down, Move, Up, Wait };
+    struct Step {
+        Kind kind;
+        glm::vec2 position;
+    };
+
+    void PlanBuilding();
+    void PlanPower();
+    void PlanResult();
+    // A press at `from`, a drag in a few moves to `to`, a release there, and a short pause.
+    void PlanDrag(glm::vec2 from, glm::vec2 to);
+
+    engine::HeadlessPlatform& platform_;
+    std::deque<Step> steps_;
+};

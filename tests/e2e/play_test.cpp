@@ -1,0 +1,161 @@
+// Whole-game plays: the real executable's start-up, real assets, a real
+// settings file, headless, driven through the real input path.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/objects.h"
+#include "engine/data/project.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/render/camera.h"
+#include "engine/storage/sqlite_settings_backend.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/building/build_item.h"
+#include "game/building/build_panel.h"
+#include "game/building/buildable_item.h"
+#include "game/building/snap_point.h"
+#include "game/flow/game_root.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/player_data.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/ui_root.h"
+#include "tests/engine/storage/storage_fixtures.h"
+
+namespace {
+
+int StoredInt(const std::filesystem::path& folder, const char* key) {
+    engine::SqliteSettingsBackend store(folder / engine::SqliteSettingsBackend::kFileName);
+    auto value = store.Find(key);
+    return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : -1;
+}
+
+AppOptions Options(const std::filesystem::path& dataDir, int levels) {
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.levels = levels;
+    o.dataDir = dataDir.string();
+    o.seed = 1;
+    o.maxSeconds = 600;
+    return o;
+}
+
+class WholeGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
+    storage_test::TempFolder data;
+};
+
+// A finger on a game started without the autoplayer.
+class Finger {
+public:
+    explicit Finger(GameApp& app) : app_(app), screen_(*app.Headless()) {}
+
+    // Frames until the current game root reaches `state`; false after `maxFrames`.
+    bool WaitFor(GameStates state, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (GameRoot* root = engine::FindObjectOfType<GameRoot>(); root && root->CurrentState() == state) return true;
+            app_.Frame();
+        }
+        return false;
+    }
+
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        screen_.PointerDown(from);
+        app_.Frame();
+        for (int i = 1; i <= 4; ++i) {
+            screen_.PointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
+            app_.Frame();
+        }
+        screen_.PointerUp(to);
+        for (int i = 0; i < 6; ++i) app_.Frame();
+    }
+
+    void Tap(glm::vec2 at) {
+        screen_.PointerDown(at);
+        app_.Frame();
+        screen_.PointerUp(at);
+        app_.Frame();
+    }
+
+    static glm::vec2 OnScreen(const engine::Component& ui) {
+        return static_cast<const engine::RectTransform&>(ui.GetTransform()).ScreenRect().Center();
+    }
+    static glm::vec2 OnScreen(const Core::SnapPoint& point) {
+        return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(point.GetTransform().Position()));
+    }
+
+private:
+    GameApp& app_;
+    engine::HeadlessPlatform& screen_;
+};
+
+TEST_F(WholeGame, AutoplayWinsTheFirstFiveLevelsAndTheNextRunStartsAtTheSixth) {
+    {
+        engine::ScopedLogCapture log;
+        GameApp app(Options(data.Path(), 5));
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.FinishedLevels(), 5);
+        EXPECT_TRUE(log->Has("State Machine (gameroot Started Loading"));
+        EXPECT_TRUE(log->Has("LOADING EXIT DATA"));
+        EXPECT_TRUE(log->Contains("SPEED POWER "));
+        EXPECT_TRUE(log->Contains("SendEvent: level_start level_number: 1;level_name: Level_1;level_count: 1;"));
+        EXPECT_TRUE(log->Contains("SendEvent: level_finish level_number: 5;level_name: Level_5;level_count: 5;"));
+        for (const std::string& line : log->Lines())
+            if (line.rfind("SendEvent: level_finish", 0) == 0) EXPECT_NE(line.find("result: win;"), std::string::npos) << line;
+        EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
+    }
+    EXPECT_EQ(StoredInt(data.Path(), "Level"), 6);
+    EXPECT_EQ(StoredInt(data.Path(), "LevelCount"), 6);
+
+    engine::ScopedLogCapture log;
+    GameApp again(Options(data.Path(), 1));
+    for (int i = 0; i < 3; ++i) again.Frame();
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
+}
+
+TEST_F(WholeGame, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
+    engine::ScopedLogCapture log;
+    AppOptions options = Options(data.Path(), 0);
+    options.autoplay = false;
+    GameApp app(options);
+    Finger finger(app);
+    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
+    app.Frame();  // the panel lays its entries out
+
+    // Each of the level's two turns goes on the other's cell: the ball turns
+    // north too early and runs into the hole.
+    auto& panel = *UIRoot::Instance().BuildPanel();
+    ASSERT_EQ(panel.Items().size(), 2u);
+    const engine::Ref<UI::BuildItem> first = panel.Items()[0], second = panel.Items()[1];
+    finger.Drag(Finger::OnScreen(*first), Finger::OnScreen(*second->BlockTemplate()->PreferredSnapPoint()));
+    finger.Drag(Finger::OnScreen(*second), Finger::OnScreen(*first->BlockTemplate()->PreferredSnapPoint()));
+    ASSERT_TRUE(finger.WaitFor(GameStates::PowerSelect, 60));
+
+    const glm::vec2 slider = Finger::OnScreen(*engine::FindObjectOfType<engine::Slider>());
+    finger.Drag(slider, slider + glm::vec2(0, 40));
+    ASSERT_TRUE(finger.WaitFor(GameStates::Finish));
+    EXPECT_TRUE(log->Contains("level_number: 1;level_name: Level_1;level_count: 1;"));
+    EXPECT_TRUE(log->Contains("result: lose;"));
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1);
+
+    UI::ResultScreen& result = *UIRoot::Instance().ResultScreen();
+    ASSERT_TRUE(result.GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(result.CurrentData().has_value());
+    EXPECT_FALSE(result.CurrentData()->IsWin);
+    const engine::Ref<GameRoot> played = engine::FindObjectOfType<GameRoot>();
+    finger.Tap(Finger::OnScreen(*result.GetGameObject().GetComponentInChildren<engine::Button>()));
+    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
+    EXPECT_FALSE(played);  // a new play: the scenes were loaded again
+    EXPECT_TRUE(log->Contains("SendEvent: level_start level_number: 1;level_name: Level_1;level_count: 2;"));
+    EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
+}
+
+}  // namespace
