@@ -43,23 +43,32 @@ std::shared_ptr<Orvane::StateMachine::ExitDataBase> LevelPreparer::OnExited() {
 }
 
 std::vector<engine::Ref<Core::SnapPoint>> LevelPreparer::PrepareLevelBlocks(const std::vector<Core::BuildableItem*>& items) {
-    std::vector<engine::Ref<Core::SnapPoint>> result;
+    // Every block finds its cell before any cell is hidden: a hidden cell
+    // leaves the physics queries, and two blocks may stand on one cell.
     const int groundMask = engine::LayerMask::GetMask({"Ground"});
+    std::vector<engine::Ref<engine::GameObject>> cells;
+    cells.reserve(items.size());
     for (Core::BuildableItem* item : items) {
-        glm::vec3 position = item->GetTransform().Position();
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(position + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 2.0f, groundMask))
-            continue;
-        engine::GameObject& cell = hit.collider->GetGameObject();
-        glm::vec3 cellPosition = cell.GetTransform().Position();
-        glm::vec3 centre(cellPosition.x, 0.0f, cellPosition.z);
-        item->SetPositionInBlock(centre - position);
-        if (auto* marker = item->GetGameObject().GetComponentInChildren<ViewCenter>(true))
+        const glm::vec3 origin = item->GetTransform().Position() + glm::vec3(0, 1, 0);
+        const bool found = engine::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, 2.0f, groundMask);
+        cells.emplace_back(found ? &hit.collider->GetGameObject() : nullptr);
+    }
+
+    std::vector<engine::Ref<Core::SnapPoint>> result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!cells[i]) continue;
+        Core::BuildableItem& item = *items[i];
+        engine::GameObject& cell = *cells[i];
+        const glm::vec3 cellPosition = cell.GetTransform().Position();
+        const glm::vec3 centre(cellPosition.x, 0.0f, cellPosition.z);
+        item.SetPositionInBlock(centre - item.GetTransform().Position());
+        if (auto* marker = item.GetGameObject().GetComponentInChildren<ViewCenter>(true))
             marker->GetTransform().SetPosition(centre);
         if (centre.z < kReserveAreaZ) continue;
         Core::SnapPoint& snap = CreateSnapPoint(centre + glm::vec3(0, 0.05f, 0));
         snap.Init(cell, centre);
-        item->SetPreferredSnapPoint(&snap);
+        item.SetPreferredSnapPoint(&snap);
         result.emplace_back(&snap);
     }
     return result;

@@ -15,6 +15,9 @@
 #include "game/flow/game_types.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
+#include "game/building/build_panel.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/ui_root.h"
 #include "statemachine/state_controller.h"
 
 namespace {
@@ -80,12 +83,23 @@ TEST_F(GameRootTest, WalksThePhasesAndCountsTheStart) {
                                      "game_mode: classic;"));
     root.Fire(GameTriggers::Loaded);
     EXPECT_GE(IndexOf(Lines(), "LOADING EXIT DATA"), 0);
+    const engine::Ref<engine::GameObject> panel = &UIRoot::Instance().BuildPanel()->GetGameObject();
+    EXPECT_TRUE(panel->ActiveSelf());
     root.Fire(GameTriggers::Built);
+    EXPECT_FALSE(panel->ActiveSelf());  // hidden on leaving Building
+    panel->SetActive(true);
     root.Fire(GameTriggers::LaunchBall);
+    EXPECT_FALSE(panel->ActiveSelf());  // and again on entering Game
     EXPECT_EQ(root.CurrentState(), GameStates::Game);
+    UI::ResultScreen& result = *UIRoot::Instance().ResultScreen();
+    EXPECT_FALSE(result.GetGameObject().ActiveSelf());
     root.Fire(GameTriggers::Win);
     root.Fire(GameTriggers::Lose);  // too late: dropped
     EXPECT_EQ(root.CurrentState(), GameStates::Finish);
+    ASSERT_TRUE(result.GetGameObject().ActiveSelf());
+    ASSERT_TRUE(result.CurrentData().has_value());
+    EXPECT_TRUE(result.CurrentData()->IsWin);
+    EXPECT_TRUE(result.CurrentData()->NextButtonCallback == engine::Action::Method<&GameRoot::Restart>(&root));
     EXPECT_TRUE(world.Log().Has("gameroot 'Lose' trigger is not configured for 'Finish' state."));
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
     EXPECT_TRUE(world.Log().Contains("SendEvent: level_finish level_number: 1;level_name: Level_7;level_count: 1;"));
@@ -100,6 +114,7 @@ TEST_F(GameRootTest, LostPlayKeepsTheLevelAndReportsTheTimeRoundedUp) {
     root.Fire(GameTriggers::LaunchBall);
     world.StepSeconds(12.1);
     root.Fire(GameTriggers::Lose);
+    EXPECT_FALSE(UIRoot::Instance().ResultScreen()->CurrentData()->IsWin);
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1);
     EXPECT_TRUE(world.Log().Contains("result: lose;time: 13;progress: 100;continue: 1;"));
 }
