@@ -76,4 +76,17 @@ TEST_F(BuildingPhase, OnOtherLevelsTheTutorialIsNeverStarted) {
     EXPECT_EQ(root->CurrentState(), GameStates::Building);
 }
 
+TEST_F(BuildingPhase, LeavingBuildingEndsTheBoardTestSilently) {
+    EnterBuilding(2);
+    root->Fire(GameTriggers::Built);  // the phase ends before the board is full
+    ASSERT_EQ(root->CurrentState(), GameStates::PowerSelect);
+    Build(snapA);
+    Build(snapB);
+    world.Step(3);
+    // The visit's exit token ended the wait: no second Built reaches the machine.
+    EXPECT_FALSE(world.Log().Contains("'Built' trigger is not configured"));
+    EXPECT_EQ(root->CurrentState(), GameStates::PowerSelect);
+    EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
 }  // namespace
