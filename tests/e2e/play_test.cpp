@@ -20,6 +20,7 @@
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
+#include "game/building/builder_tutorial.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
 #include "game/levels/level_builder.h"
@@ -154,6 +155,8 @@ TEST_F(WholeGame, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
     finger.Tap(Finger::OnScreen(*result.GetGameObject().GetComponentInChildren<engine::Button>()));
     ASSERT_TRUE(finger.WaitFor(GameStates::Building));
     EXPECT_FALSE(played);  // a new play: the scenes were loaded again
+    for (int i = 0; i < 40; ++i) app.Frame();
+    EXPECT_TRUE(BuilderTutorial::Instance().Demonstration().IsActive());  // level 1 teaches again
     EXPECT_TRUE(log->Contains("SendEvent: level_start level_number: 1;level_name: Level_1;level_count: 2;"));
     EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
 }
