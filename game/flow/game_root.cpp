@@ -1,6 +1,7 @@
 #include "game/flow/game_root.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/haptics/haptics.h"
 #include "game/flow/phase_hooks.h"
 #include "game/levels/level_builder.h"
 #include "statemachine/state_controller.h"
@@ -27,7 +28,7 @@ void GameRoot::Restart() { engine::SceneManager::LoadSceneAsync("Loading", engin
 
 void GameRoot::Start() {
     if (!LevelBuilder::CurrentLevelData()) return;
-    // Haptic feedback is turned on by the platform's haptics (see the haptics module).
+    engine::Haptics::SetActive(true);
     hooks_ = std::make_unique<PhaseHooks>(*this);
     stateMachine = std::make_unique<Machine>("gameroot");
     PhaseHooks* h = hooks_.get();

@@ -161,4 +161,32 @@ TEST_F(WholeGame, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
     EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
 }
 
+TEST_F(WholeGame, ARestartDuringBuildingEndsThatPlayCleanly) {
+    engine::ScopedLogCapture log;
+    AppOptions options = Options(data.Path(), 0);
+    options.autoplay = false;
+    GameApp app(options);
+    Finger finger(app);
+    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
+    app.Frame();
+    auto& panel = *UIRoot::Instance().BuildPanel();
+    const engine::Ref<UI::BuildItem> first = panel.Items()[0];
+    finger.Drag(Finger::OnScreen(*first), Finger::OnScreen(*first->BlockTemplate()->PreferredSnapPoint()));
+
+    // The main scene unloads mid-phase: the old play's board test must neither
+    // outlive it nor reach the next play's game root.
+    const engine::Ref<GameRoot> played = engine::FindObjectOfType<GameRoot>();
+    played->Restart();
+    for (int i = 0; i < 10 && played; ++i) app.Frame();
+    ASSERT_FALSE(played);
+    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
+    app.Frame();
+    const engine::Ref<UI::BuildItem> entry = UIRoot::Instance().BuildPanel()->Items()[0];
+    finger.Drag(Finger::OnScreen(*entry), Finger::OnScreen(*entry->BlockTemplate()->PreferredSnapPoint()));
+    for (int i = 0; i < 30; ++i) app.Frame();
+    EXPECT_EQ(engine::FindObjectOfType<GameRoot>()->CurrentState(), GameStates::Building);  // one free snap point left
+    EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
+    EXPECT_FALSE(log->Contains("trigger is not configured"));
+}
+
 }  // namespace

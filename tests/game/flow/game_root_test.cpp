@@ -10,6 +10,7 @@
 #include "engine/platform/headless/headless_world.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/data/project.h"
+#include "engine/haptics/haptics.h"
 #include "engine/data/type_registry.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
@@ -72,9 +73,11 @@ int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST_F(GameRootTest, WalksThePhasesAndCountsTheStart) {
+    engine::Haptics::SetActive(false);
     GameRoot& root = MakeRoot();
     EXPECT_EQ(root.CurrentState(), GameStates::Loading);
     world.Step();
+    EXPECT_TRUE(engine::Haptics::IsActive());  // switched on at set-up
     auto lines = Lines();
     EXPECT_GE(IndexOf(lines, "State Machine (gameroot Started Loading"), 0);
     EXPECT_EQ(PlayerData::Instance().LevelCount(), 2);
