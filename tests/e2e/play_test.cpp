@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
@@ -122,27 +123,42 @@ TEST_F(WholeGame, AutoplayWinsTheFirstFiveLevelsAndTheNextRunStartsAtTheSixth) {
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
 }
 
-TEST_F(WholeGame, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
-    engine::ScopedLogCapture log;
-    AppOptions options = Options(data.Path(), 0);
-    options.autoplay = false;
-    GameApp app(options);
-    Finger finger(app);
-    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
-    app.Frame();  // the panel lays its entries out
+// The game started without the autoplayer, on a new store, in the first
+// level's Building phase with its panel laid out.
+class FingerPlay : public WholeGame {
+protected:
+    void SetUp() override {
+        AppOptions options = Options(data.Path(), 0);
+        options.autoplay = false;
+        app = std::make_unique<GameApp>(options);
+        finger = std::make_unique<Finger>(*app);
+        ASSERT_TRUE(finger->WaitFor(GameStates::Building));
+        app->Frame();  // the panel lays its entries out
+    }
 
+    // Drags a panel entry onto the snap point of `block`'s entry.
+    void Place(const UI::BuildItem& entry, const UI::BuildItem& block) {
+        finger->Drag(Finger::OnScreen(entry), Finger::OnScreen(*block.BlockTemplate()->PreferredSnapPoint()));
+    }
+
+    engine::ScopedLogCapture log;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Finger> finger;
+};
+
+TEST_F(FingerPlay, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
     // Each of the level's two turns goes on the other's cell: the ball turns
     // north too early and runs into the hole.
     auto& panel = *UIRoot::Instance().BuildPanel();
     ASSERT_EQ(panel.Items().size(), 2u);
     const engine::Ref<UI::BuildItem> first = panel.Items()[0], second = panel.Items()[1];
-    finger.Drag(Finger::OnScreen(*first), Finger::OnScreen(*second->BlockTemplate()->PreferredSnapPoint()));
-    finger.Drag(Finger::OnScreen(*second), Finger::OnScreen(*first->BlockTemplate()->PreferredSnapPoint()));
-    ASSERT_TRUE(finger.WaitFor(GameStates::PowerSelect, 60));
+    Place(*first, *second);
+    Place(*second, *first);
+    ASSERT_TRUE(finger->WaitFor(GameStates::PowerSelect, 60));
 
     const glm::vec2 slider = Finger::OnScreen(*engine::FindObjectOfType<engine::Slider>());
-    finger.Drag(slider, slider + glm::vec2(0, 40));
-    ASSERT_TRUE(finger.WaitFor(GameStates::Finish));
+    finger->Drag(slider, slider + glm::vec2(0, 40));
+    ASSERT_TRUE(finger->WaitFor(GameStates::Finish));
     EXPECT_TRUE(log->Contains("level_number: 1;level_name: Level_1;level_count: 1;"));
     EXPECT_TRUE(log->Contains("result: lose;"));
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1);
@@ -152,38 +168,30 @@ TEST_F(WholeGame, SwappedTurnsLoseTheFirstLevelAndItsResultScreenReplaysIt) {
     ASSERT_TRUE(result.CurrentData().has_value());
     EXPECT_FALSE(result.CurrentData()->IsWin);
     const engine::Ref<GameRoot> played = engine::FindObjectOfType<GameRoot>();
-    finger.Tap(Finger::OnScreen(*result.GetGameObject().GetComponentInChildren<engine::Button>()));
-    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
+    finger->Tap(Finger::OnScreen(*result.GetGameObject().GetComponentInChildren<engine::Button>()));
+    ASSERT_TRUE(finger->WaitFor(GameStates::Building));
     EXPECT_FALSE(played);  // a new play: the scenes were loaded again
-    for (int i = 0; i < 40; ++i) app.Frame();
+    for (int i = 0; i < 40; ++i) app->Frame();
     EXPECT_TRUE(BuilderTutorial::Instance().Demonstration().IsActive());  // level 1 teaches again
     EXPECT_TRUE(log->Contains("SendEvent: level_start level_number: 1;level_name: Level_1;level_count: 2;"));
     EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
 }
 
-TEST_F(WholeGame, ARestartDuringBuildingEndsThatPlayCleanly) {
-    engine::ScopedLogCapture log;
-    AppOptions options = Options(data.Path(), 0);
-    options.autoplay = false;
-    GameApp app(options);
-    Finger finger(app);
-    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
-    app.Frame();
-    auto& panel = *UIRoot::Instance().BuildPanel();
-    const engine::Ref<UI::BuildItem> first = panel.Items()[0];
-    finger.Drag(Finger::OnScreen(*first), Finger::OnScreen(*first->BlockTemplate()->PreferredSnapPoint()));
+TEST_F(FingerPlay, ARestartDuringBuildingEndsThatPlayCleanly) {
+    const engine::Ref<UI::BuildItem> first = UIRoot::Instance().BuildPanel()->Items()[0];
+    Place(*first, *first);
 
     // The main scene unloads mid-phase: the old play's board test must neither
     // outlive it nor reach the next play's game root.
     const engine::Ref<GameRoot> played = engine::FindObjectOfType<GameRoot>();
     played->Restart();
-    for (int i = 0; i < 10 && played; ++i) app.Frame();
+    for (int i = 0; i < 10 && played; ++i) app->Frame();
     ASSERT_FALSE(played);
-    ASSERT_TRUE(finger.WaitFor(GameStates::Building));
-    app.Frame();
+    ASSERT_TRUE(finger->WaitFor(GameStates::Building));
+    app->Frame();
     const engine::Ref<UI::BuildItem> entry = UIRoot::Instance().BuildPanel()->Items()[0];
-    finger.Drag(Finger::OnScreen(*entry), Finger::OnScreen(*entry->BlockTemplate()->PreferredSnapPoint()));
-    for (int i = 0; i < 30; ++i) app.Frame();
+    Place(*entry, *entry);
+    for (int i = 0; i < 30; ++i) app->Frame();
     EXPECT_EQ(engine::FindObjectOfType<GameRoot>()->CurrentState(), GameStates::Building);  // one free snap point left
     EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
     EXPECT_FALSE(log->Contains("trigger is not configured"));
