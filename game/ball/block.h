@@ -9,9 +9,11 @@
 // trigger volume the ball enters, solid faces it may touch) lie on the root or
 // on children that a ColliderLinker links to the root.
 //
-// The templates (assets/prefabs/blocks) stand their root at the ball's centre
-// height, y = 0.5, with their shapes reaching down to the ground: a block's
-// position is then where the ball's paths through it run. Rays find blocks by
+// The templates (assets/prefabs/blocks) have their shapes centred on the root,
+// at the height of the ball's centre, and their visuals raised half a unit
+// above it; the levels stand block and ball roots at y = 0, so that the ball's
+// rays run 0.3 above the ground cells' colliders (whose tops are at y = -0.3)
+// and never graze them. A block's position is where the ball's paths through it run. Rays find blocks by
 // their colliders on the block layer "Block": the trigger volume of the
 // pass-through kinds, the solid face of the reflectors, whose trigger volumes
 // lie on "Ignore Raycast" so that the reflectors' own rays from the entering

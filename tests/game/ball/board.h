@@ -2,7 +2,8 @@
 // A headless board for the ball's tests: the real physics layers, block and
 // ball prefabs, the test ball settings (speeds 3 to 15, block layer "Block")
 // and, when asked, a game root walked to the Game phase. Cells are 5 units
-// wide; block roots and the ball's centre stand at y = 0.5.
+// wide; block roots and the ball's centre stand at y = 0.5 (any common height
+// does: the board has no ground).
 
 #include <gtest/gtest.h>
 
