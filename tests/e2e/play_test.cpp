@@ -28,9 +28,12 @@
 #include "game/levels/player_data.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/ui_root.h"
+#include "tests/e2e/finger.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
+
+using e2e::Finger;
 
 int StoredInt(const std::filesystem::path& folder, const char* key) {
     engine::SqliteSettingsBackend store(folder / engine::SqliteSettingsBackend::kFileName);
@@ -53,50 +56,6 @@ class WholeGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
     storage_test::TempFolder data;
-};
-
-// A finger on a game started without the autoplayer.
-class Finger {
-public:
-    explicit Finger(GameApp& app) : app_(app), screen_(*app.Headless()) {}
-
-    // Frames until the current game root reaches `state`; false after `maxFrames`.
-    bool WaitFor(GameStates state, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (GameRoot* root = engine::FindObjectOfType<GameRoot>(); root && root->CurrentState() == state) return true;
-            app_.Frame();
-        }
-        return false;
-    }
-
-    void Drag(glm::vec2 from, glm::vec2 to) {
-        screen_.PointerDown(from);
-        app_.Frame();
-        for (int i = 1; i <= 4; ++i) {
-            screen_.PointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
-            app_.Frame();
-        }
-        screen_.PointerUp(to);
-        for (int i = 0; i < 6; ++i) app_.Frame();
-    }
-
-    void Tap(glm::vec2 at) {
-        screen_.PointerDown(at);
-        app_.Frame();
-        screen_.PointerUp(at);
-        app_.Frame();
-    }
-
-    static glm::vec2 OnScreen(const engine::Component& ui) {
-        return static_cast<const engine::RectTransform&>(ui.GetTransform()).ScreenRect().Center();
-    }
-    static glm::vec2 OnScreen(const Core::SnapPoint& point) {
-        return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(point.GetTransform().Position()));
-    }
-
-private:
-    GameApp& app_;
-    engine::HeadlessPlatform& screen_;
 };
 
 TEST_F(WholeGame, AutoplayWinsTheFirstFiveLevelsAndTheNextRunStartsAtTheSixth) {
