@@ -1,9 +1,8 @@
 #include "app/game_app.h"
 
-#include "app/autoplayer.h"
-
 #include <SDL.h>
 
+#include "app/autoplayer.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"

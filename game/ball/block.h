@@ -11,16 +11,17 @@
 //
 // The templates (assets/prefabs/blocks) have their shapes centred on the root,
 // at the height of the ball's centre, and their visuals raised half a unit
-// above it; the levels stand block and ball roots at y = 0, so that the ball's
-// rays run 0.3 above the ground cells' colliders (whose tops are at y = -0.3)
-// and never graze them. A block's position is where the ball's paths through it run. Rays find blocks by
-// their colliders on the block layer "Block": the trigger volume of the
-// pass-through kinds, the solid face of the reflectors, whose trigger volumes
-// lie on "Ignore Raycast" so that the reflectors' own rays from the entering
-// ball meet the face and not the volume around it. The trigger volumes are
-// 3.5 x 1 x 3.5 in a 5-unit cell: the ball (radius 0.5) is handed over with
-// its centre just inside the cell, and a ball released on a cell's edge does
-// not yet touch the next cell's volume, so that block sees it enter.
+// above it. The levels stand block and ball roots at y = 0, so the ball's rays
+// run 0.3 above the ground cells' colliders (whose tops are at y = -0.3) and
+// never graze them. A block's position is where the ball's paths through it
+// run. Rays find blocks by their colliders on the block layer "Block": the
+// trigger volume of the pass-through kinds, the solid face of the reflectors,
+// whose trigger volumes lie on "Ignore Raycast" so that the reflectors' own
+// rays from the entering ball meet the face and not the volume around it. The
+// trigger volumes are 3.5 x 1 x 3.5 in a 5-unit cell: the ball (radius 0.5) is
+// handed over with its centre just inside the cell, and a ball released on a
+// cell's edge does not yet touch the next cell's volume, so that block sees it
+// enter.
 
 #include <glm/vec3.hpp>
 

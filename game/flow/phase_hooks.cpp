@@ -4,19 +4,19 @@
 
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/objects.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/ball/ball.h"
 #include "game/building/build_panel.h"
-#include "game/flow/level_preparer.h"
-#include "game/ui/result_screen.h"
-#include "game/ui/result_screen_data.h"
-#include "game/ui/ui_root.h"
 #include "game/flow/game_root.h"
+#include "game/flow/level_preparer.h"
 #include "game/levels/analytics.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/result_screen_data.h"
+#include "game/ui/ui_root.h"
 
 PhaseHooks::PhaseHooks(GameRoot& root)
     : root_(root),
