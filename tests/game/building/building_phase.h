@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/objects.h"
 #include "engine/core/scene.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
-#include "engine/core/layers.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/platform/headless/headless_world.h"
@@ -27,8 +27,8 @@
 #include "game/building/building_types.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
-#include "game/flow/level_preparer.h"
 #include "game/flow/game_types.h"
+#include "game/flow/level_preparer.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
 #include "game/ui/game_ui_types.h"
