@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/app_options.h"
@@ -154,6 +157,47 @@ TEST_F(FingerPlay, ARestartDuringBuildingEndsThatPlayCleanly) {
     EXPECT_EQ(engine::FindObjectOfType<GameRoot>()->CurrentState(), GameStates::Building);  // one free snap point left
     EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
     EXPECT_FALSE(log->Contains("trigger is not configured"));
+}
+
+TEST_F(FingerPlay, ARecordedInputScriptWinsTheFirstLevel) {
+    // Where a finger has to go: the two entries, their cells and the power slider.
+    auto& panel = *UIRoot::Instance().BuildPanel();
+    const engine::Ref<UI::BuildItem> first = panel.Items()[0], second = panel.Items()[1];
+    const glm::vec2 entries[] = {Finger::OnScreen(*first), Finger::OnScreen(*second)};
+    const glm::vec2 cells[] = {Finger::OnScreen(*first->BlockTemplate()->PreferredSnapPoint()),
+                               Finger::OnScreen(*second->BlockTemplate()->PreferredSnapPoint())};
+    Place(*first, *first);
+    Place(*second, *second);
+    ASSERT_TRUE(finger->WaitFor(GameStates::PowerSelect, 60));
+    const glm::vec2 slider = Finger::OnScreen(*engine::FindObjectOfType<engine::Slider>());
+    app.reset();
+
+    std::ostringstream script;
+    auto line = [&](int frame, const char* action, glm::vec2 at) {
+        script << frame << "f " << action << ' ' << at.x << ' ' << at.y << '\n';
+    };
+    for (int i = 0; i < 2; ++i) {
+        const int start = 30 + 30 * i;
+        line(start, "down", entries[i]);
+        for (int step = 1; step <= 4; ++step) line(start + step, "move", entries[i] + (cells[i] - entries[i]) * (step / 4.0f));
+        line(start + 5, "up", cells[i]);
+    }
+    line(120, "down", slider);
+    line(121, "move", slider + glm::vec2(0, 40));
+    line(122, "up", slider + glm::vec2(0, 40));
+    storage_test::TempFolder other;
+    const std::filesystem::path file = other / "level_1.input";
+    std::ofstream(file) << script.str();
+
+    log->Clear();
+    AppOptions options = Options(other.Path(), 1);
+    options.autoplay = false;
+    options.scriptFile = file.string();
+    GameApp replay(options);
+    EXPECT_EQ(replay.Run(), 0);
+    EXPECT_EQ(replay.FinishedLevels(), 1);
+    EXPECT_TRUE(log->Contains("SendEvent: level_finish level_number: 1;level_name: Level_1;"));
+    EXPECT_TRUE(log->Contains("result: win;"));
 }
 
 }  // namespace
