@@ -35,9 +35,9 @@ std::filesystem::path PlatformFolder() {
 }
 
 std::filesystem::path ChosenFolder() {
+    if (!OverridePath().empty()) return OverridePath();
     const char* fromEnvironment = std::getenv(kEnvironmentVariable);
     if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-    if (!OverridePath().empty()) return OverridePath();
     return PlatformFolder();
 }
 

@@ -2,9 +2,10 @@
 // The folder where the game keeps what it writes (stored settings, the
 // analytics queue). Native builds only.
 //
-// The folder is chosen in this order:
-//   1. the DEFLECT_DATA_DIR environment variable, when set and not empty;
-//   2. the override set by the game (its --data-dir option);
+// The folder is chosen in this order (the command line names it for one run,
+// so it wins over the environment):
+//   1. the override set by the game (its --data-dir option);
+//   2. the DEFLECT_DATA_DIR environment variable, when set and not empty;
 //   3. the platform's per-user data folder for the game, from SDL
 //      (for example ~/.local/share/Deflect/Deflect on Linux).
 // Main thread only.
@@ -20,7 +21,7 @@ public:
     // found or made.
     static std::filesystem::path Path();
 
-    // Used when DEFLECT_DATA_DIR is not set. An empty path clears it.
+    // Wins over DEFLECT_DATA_DIR. An empty path clears it.
     static void SetOverride(std::filesystem::path path);
     static const std::filesystem::path& Override();
 };

@@ -20,21 +20,22 @@ protected:
     TempFolder temp_;
 };
 
-TEST_F(DataFolderTest, TheEnvironmentWinsOverTheOverride) {
+TEST_F(DataFolderTest, TheOverrideWinsOverTheEnvironment) {
     ScopedEnvironment environment("DEFLECT_DATA_DIR", (temp_ / "from-env").string());
-    DataFolder::SetOverride(temp_ / "from-option");
-    EXPECT_EQ(DataFolder::Path(), temp_ / "from-env");
-    EXPECT_TRUE(std::filesystem::is_directory(temp_ / "from-env"));
-    EXPECT_FALSE(std::filesystem::exists(temp_ / "from-option"));
+    DataFolder::SetOverride(temp_ / "from-option" / "nested");
+    EXPECT_EQ(DataFolder::Path(), temp_ / "from-option" / "nested");
+    EXPECT_TRUE(std::filesystem::is_directory(temp_ / "from-option" / "nested"));
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "from-env"));
 }
 
-TEST_F(DataFolderTest, TheOverrideIsUsedWhenTheEnvironmentIsUnsetOrEmpty) {
-    for (std::optional<std::string> value : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        ScopedEnvironment environment("DEFLECT_DATA_DIR", value);
-        DataFolder::SetOverride(temp_ / "from-option" / "nested");
-        EXPECT_EQ(DataFolder::Path(), temp_ / "from-option" / "nested");
-        EXPECT_TRUE(std::filesystem::is_directory(temp_ / "from-option" / "nested"));
-    }
+TEST_F(DataFolderTest, TheEnvironmentIsUsedWithoutAnOverrideUnlessEmpty) {
+    ScopedEnvironment environment("DEFLECT_DATA_DIR", (temp_ / "from-env").string());
+    EXPECT_EQ(DataFolder::Path(), temp_ / "from-env");
+    EXPECT_TRUE(std::filesystem::is_directory(temp_ / "from-env"));
+
+    ScopedEnvironment empty("DEFLECT_DATA_DIR", std::string());
+    ScopedEnvironment dataHome("XDG_DATA_HOME", temp_.Path().string());
+    EXPECT_EQ(DataFolder::Path(), temp_ / "Deflect" / "Deflect");
 }
 
 TEST_F(DataFolderTest, WithoutEitherItIsThePlatformsFolderForTheGame) {
