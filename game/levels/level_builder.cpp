@@ -9,7 +9,10 @@
 #include "engine/base/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_error.h"
+#include "engine/data/project.h"
 #include "engine/storage/stored_settings.h"
+#include "game/board/level_reader.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/player_data.h"
 #include "game/util/array_extensions.h"
@@ -155,6 +158,7 @@ void LevelBuilder::Awake() {
     int loops = 0;
     LevelData entry = GetLevelData(levelNumber, RandomizeLevelsAfterCycle, loops);
     if (location.empty()) location = entry.Location.ScenePath();
+    CheckLevel(entry);
 
     Publish(levelNumber, entry, loops, RandomizeLevelsAfterCycle && loops > 1);
 
@@ -162,6 +166,19 @@ void LevelBuilder::Awake() {
     loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(location, engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(entry.Scene.ScenePath(), engine::LoadSceneMode::Additive)};
+}
+
+void LevelBuilder::CheckLevel(const LevelData& entry) {
+    const std::string& scene = entry.Scene.ScenePath();
+    const Puzzle::ProjectFileReader read = [](const std::string& path) -> std::optional<std::string> {
+        try {
+            return engine::Project::ReadText(path);
+        } catch (const engine::Error&) {
+            return std::nullopt;
+        }
+    };
+    const Puzzle::LevelReading reading = Puzzle::ReadLevel(read, scene, entry.Height, GetLevelName(scene));
+    if (!reading.faults.empty()) throw engine::DataError(scene, "", Puzzle::FaultMessage(reading));
 }
 
 void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {
