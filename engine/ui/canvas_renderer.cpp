@@ -16,6 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_registry.h"
 #include "engine/ui/gradient.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -29,7 +30,7 @@ namespace engine {
 namespace {
 
 // Where the renderer finds what to draw: the root canvases, back to front.
-std::vector<Canvas*> CanvasesToDraw() { return Canvas::RootCanvases(); }
+const std::vector<Canvas*>& CanvasesToDraw() { return CanvasRegistry::Current().RootCanvases(); }
 
 // One graphic to draw, with what its ancestors add.
 struct DrawEntry {
@@ -255,6 +256,9 @@ const Gradient* GradientOf(const Graphic& graphic) {
 
 struct CanvasRenderer::CanvasCache {
     Ref<Canvas> canvas;
+    // Scratch space kept between frames, so that an unchanged frame allocates nothing.
+    std::vector<DrawEntry> entries;
+    Signature scratch;
     std::vector<std::uint32_t> signature;
     std::vector<ScreenBatch> batches;
     bool used = false;
@@ -289,10 +293,13 @@ void CanvasRenderer::SetDefaultFont(Font* font) {
     for (auto& cache : caches_) cache->signature.clear();
 }
 
-std::vector<const ScreenBatch*> CanvasRenderer::Batches() {
+const std::vector<const ScreenBatch*>& CanvasRenderer::Batches() {
     for (auto& cache : caches_) cache->used = false;
-    std::vector<const ScreenBatch*> out;
-    for (Canvas* canvas : CanvasesToDraw()) {
+    std::vector<const ScreenBatch*>& out = batchList_;
+    out.clear();
+    // A copy: building runs no game code, but the registry's list is only lent.
+    canvasList_.assign(CanvasesToDraw().begin(), CanvasesToDraw().end());
+    for (Canvas* canvas : canvasList_) {
         CanvasCache* cache = nullptr;
         for (auto& c : caches_)
             if (c->canvas == canvas) cache = c.get();
@@ -317,11 +324,13 @@ void CanvasRenderer::Draw(RenderBackend& backend) {
 
 // Returns true when the build must run again (the atlas started over).
 bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
-    std::vector<DrawEntry> entries;
+    std::vector<DrawEntry>& entries = cache.entries;
+    entries.clear();
     Collect(canvas.GetGameObject(), 1.0f, std::nullopt, entries);
 
     Font* defaultFont = DefaultFont();
-    Signature sig;
+    Signature& sig = cache.scratch;
+    sig.Data().clear();
     sig.Put(defaultFont ? defaultFont->Id() : ObjectId{0});
     std::vector<Font*> fonts;
     for (const DrawEntry& e : entries) {
@@ -422,7 +431,7 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
     }
     // Kept only when the glyphs are right; otherwise the next build starts afresh.
     if (again) cache.signature.clear();
-    else cache.signature = std::move(sig.Data());
+    else std::swap(cache.signature, sig.Data());
     return again;
 }
 

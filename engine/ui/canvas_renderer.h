@@ -29,6 +29,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/ui/font.h"
 
+
 namespace engine {
 
 class Canvas;
@@ -46,7 +47,7 @@ public:
 
     // Brings every canvas up to date and returns all batches in draw order
     // (valid until the next call or until the renderer goes).
-    std::vector<const ScreenBatch*> Batches();
+    const std::vector<const ScreenBatch*>& Batches();
     // The render stage's pass: every batch to backend.DrawScreen.
     void Draw(RenderBackend& backend);
 
@@ -67,6 +68,8 @@ private:
     Engine& engine_;
     std::uint64_t hook_ = 0;
     std::vector<std::unique_ptr<CanvasCache>> caches_;
+    std::vector<Canvas*> canvasList_;
+    std::vector<const ScreenBatch*> batchList_;
     Ref<Font> defaultFont_;
     bool fontWarned_ = false;
     std::int64_t rebuilds_ = 0;
