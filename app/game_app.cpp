@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/data/content_check.h"
 #include "engine/data/data_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/platform/engine_types.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
+#include "game/levels/level_builder.h"
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::DataFolder::SetOverride(options_.dataDir);
@@ -44,9 +46,14 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
+    // Every shipped file is read once now: a broken install shows before its first level.
+    LevelBuilder::ClearChoice();
+    const auto& faults = engine::ContentCheck::Run();
+    for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
+    contentBroken_ = !faults.empty();
     if (headless_ && !options_.scriptFile.empty()) headless_->PlayInputScriptFile(options_.scriptFile);
     if (headless_ && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*headless_);
-    engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
+    loadingScene_ = engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
 }
 
 GameApp::~GameApp() {
@@ -81,7 +88,14 @@ void GameApp::WatchFinish() {
     }
 }
 
+bool GameApp::Broken() const {
+    // Without the loading scene nothing can be shown; headless, nobody is there to read a screen.
+    if (loadingScene_ && !loadingScene_->ErrorMessage().empty()) return true;
+    return headless_ && (contentBroken_ || !LevelBuilder::LoadError().empty());
+}
+
 bool GameApp::Done() const {
+    if (Broken()) return true;
     if (engine_->GetPlatform().QuitRequested()) return true;
     if (options_.levels > 0 && finishedLevels_ >= options_.levels) return true;
     if (headless_ && engine::Time::UnscaledTime() >= options_.maxSeconds) return true;
@@ -90,6 +104,7 @@ bool GameApp::Done() const {
 
 int GameApp::Run() {
     while (!Done()) Frame();
+    if (Broken()) return 4;
     if (headless_ && options_.levels > 0 && finishedLevels_ < options_.levels) {
         engine::Log::Error("Stopped after " + std::to_string(options_.maxSeconds) + " s of game time with " +
                            std::to_string(finishedLevels_) + " of " + std::to_string(options_.levels) +

@@ -30,10 +30,15 @@ public:
     void Frame();
     // Levels that reached their result screen since start.
     int FinishedLevels() const noexcept { return finishedLevels_; }
-    // True once the level limit, the time limit or a quit request is reached.
+    // True once the level limit, the time limit or a quit request is reached;
+    // at once when the game cannot go on (the loading scene failed, or, headless,
+    // the content check found a broken file or a level could not be opened).
     bool Done() const;
-    // Frames until Done(); returns the process exit code.
+    // Frames until Done(); returns the process exit code (0 when all went well;
+    // 3 at the time limit; 4 when the game could not go on).
     int Run();
+    // True when the game cannot go on (see Done()).
+    bool Broken() const;
 
     // Called after every frame (tests and the autoplayer watch the game through it).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
@@ -50,4 +55,6 @@ private:
     std::uint64_t lastTicks_ = 0;
     std::function<void()> afterFrame_;
     std::unique_ptr<Autoplayer> autoplayer_;
+    std::shared_ptr<engine::AsyncOperation> loadingScene_;
+    bool contentBroken_ = false;
 };
