@@ -1,12 +1,15 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_index.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (index_) index_->Remove(*this);
+}
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 

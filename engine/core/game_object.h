@@ -36,8 +36,9 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const noexcept { return activeSelf_; }
-    // Active itself and through all its parents, and not a template.
-    bool ActiveInHierarchy() const noexcept;
+    // Active itself and through all its parents, and not a template. Kept up
+    // to date as objects are activated and re-parented, so it costs nothing.
+    bool ActiveInHierarchy() const noexcept { return activeChain_ && scene_; }
     // Runs Awake/OnEnable or OnDisable on the components whose state changes.
     void SetActive(bool active);
 
@@ -45,7 +46,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -107,8 +108,10 @@ private:
     GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
 
     Component& Attach(std::unique_ptr<Component> component);
-    bool ActiveInHierarchyOrTemplate() const noexcept;
+    bool ActiveInHierarchyOrTemplate() const noexcept { return activeChain_; }
     void SetSceneRecursive(Scene* scene);
+    // Works activeChain_ out again here and below (after SetActive or a new parent).
+    void RefreshActiveChain() noexcept;
 
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
@@ -130,6 +133,7 @@ private:
     Scene* scene_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeChain_ = true;  // active itself and through all its parents
     bool destroyPending_ = false;
 };
 

@@ -33,6 +33,7 @@ void ComponentLifecycle::Activate(Component& c) {
     }
     if (c.enabled_ && !c.onEnableCalled_) {
         c.onEnableCalled_ = true;
+        if (auto* engine = Engine::CurrentOrNull()) engine->Enlist(c);
         Call(c, &Component::OnEnable, "OnEnable");
     }
 }
@@ -40,6 +41,7 @@ void ComponentLifecycle::Activate(Component& c) {
 void ComponentLifecycle::Deactivate(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
+    if (auto* engine = Engine::CurrentOrNull()) engine->NoteDisabled(c);
     Call(c, &Component::OnDisable, "OnDisable");
 }
 

@@ -15,8 +15,8 @@
 
 namespace engine {
 namespace {
-void Changed() {
-    if (auto* e = Engine::CurrentOrNull()) e->MarkStructureChanged();
+void Reordered() {
+    if (auto* e = Engine::CurrentOrNull()) e->MarkHierarchyReordered();
 }
 }  // namespace
 
@@ -145,7 +145,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         localScale_ = scale / parentScale;
     }
-    Changed();
+    object.RefreshActiveChain();
+    Reordered();
 
     bool isActive = object.ActiveInHierarchy();
     if (isActive && !wasActive) ComponentLifecycle::ActivateTree(object);
@@ -182,7 +183,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
-    Changed();
+    Reordered();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->ChildCount() : 0); }
