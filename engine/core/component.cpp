@@ -41,4 +41,14 @@ CancellationToken Component::DestroyCancellationToken() {
 
 void Component::Reflect(FieldVisitor&) {}
 
+void Component::WatchTransformAndLayer(bool watch) {
+    if (watch == watching_ || !gameObject_) return;
+    watching_ = watch;
+    if (watch) {
+        ++gameObject_->watchers_;
+    } else {
+        --gameObject_->watchers_;
+    }
+}
+
 }  // namespace engine

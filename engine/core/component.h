@@ -95,6 +95,16 @@ public:
 protected:
     Component() = default;
 
+    // While on, OnTransformOrLayerChanged is called at once whenever the
+    // world pose of this component's object may have changed (its transform
+    // or one above it was set or re-parented) or the object's layer changed.
+    // Turn it off when the component stops caring (it is turned off for it
+    // when it is destroyed).
+    void WatchTransformAndLayer(bool watch);
+    // Must not change the hierarchy, poses or layers.
+    virtual void OnTransformOrLayerChanged() {}
+    bool HasObject() const noexcept { return gameObject_ != nullptr; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -108,6 +118,7 @@ private:
     std::uint8_t frameCallbacks_ = frame_callback::kAll;
     std::uint8_t listed_ = 0;  // which of the engine's pass lists hold it (or will at their next flush)
     bool enabled_ = true;
+    bool watching_ = false;
     bool awoken_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool started_ = false;

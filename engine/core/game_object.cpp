@@ -36,7 +36,14 @@ GameObject& GameObject::Create(std::string name, Scene* scene, std::unique_ptr<T
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw NotSupportedError("A layer is a number from 0 to 31, not " + std::to_string(layer) + ".");
+    if (layer == layer_) return;
     layer_ = layer;
+    if (watchers_ > 0) NotifyWatchers();
+}
+
+void GameObject::NotifyWatchers() {
+    for (const auto& c : components_)
+        if (c->watching_) c->OnTransformOrLayerChanged();
 }
 
 void GameObject::RefreshActiveChain() noexcept {

@@ -4,6 +4,7 @@
 // templates, outside every scene) and are owned by the engine; hold them with
 // Ref<GameObject> across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,7 @@ private:
     friend class SceneManager;
     friend class Transform;
     friend class ComponentLifecycle;
+    friend class Component;
     friend void Destroy(Object* object);
 
     GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
@@ -112,6 +114,8 @@ private:
     void SetSceneRecursive(Scene* scene);
     // Works activeChain_ out again here and below (after SetActive or a new parent).
     void RefreshActiveChain() noexcept;
+    // OnTransformOrLayerChanged of the components that watch.
+    void NotifyWatchers();
 
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
@@ -132,6 +136,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_;
     int layer_ = 0;
+    std::uint16_t watchers_ = 0;  // components watching their transform and layer
     bool activeSelf_ = true;
     bool activeChain_ = true;  // active itself and through all its parents
     bool destroyPending_ = false;

@@ -71,6 +71,7 @@ void ComponentLifecycle::DeactivateTree(GameObject& root) {
 void ComponentLifecycle::Teardown(Component& c) {
     if (c.destroyed_) return;
     Deactivate(c);
+    c.WatchTransformAndLayer(false);
     c.destroyed_ = true;
     if (c.destroySource_) c.destroySource_->Cancel();
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
