@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/data_error.h"
 #include "engine/data/object_builder.h"
+#include "engine/data/parsed_files.h"
 #include "engine/data/project.h"
 
 namespace engine {
@@ -30,15 +31,13 @@ std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
 }
 
 void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(Project::ReadText(path));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+    // Parsed once per run; every load builds its objects afresh from the kept document.
+    const std::shared_ptr<const nlohmann::json> document = ParsedFiles::Get(path);
+    const nlohmann::json& root = *document;
     if (!root.is_object()) throw DataError(path, "", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects") throw DataError(path, "/" + it.key(), "unknown key '" + it.key() + "'");
+    if (!root.contains("objects")) throw DataError(path, "/objects", "expected an array of objects");
     const auto& objects = root["objects"];
     if (!objects.is_array()) throw DataError(path, "/objects", "expected an array of objects");
 
