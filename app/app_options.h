@@ -8,11 +8,17 @@
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
 //   --seed N            seeds the shared random source
+//   --screenshot FILE   draws --frames frames with the real renderer (fixed frame time, no
+//                       window shown), writes the last one to FILE as a PNG and quits
+//   --frames N          frames drawn before the picture is taken (default 120)
+//   --size WxH          the window's (or headless screen's) size in pixels
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 struct AppOptions {
     bool headless = false;
@@ -23,6 +29,10 @@ struct AppOptions {
     double maxSeconds = 1800;
     bool dev = false;
     std::optional<std::uint64_t> seed;
+    std::string screenshotFile;
+    int frames = 120;
+    // Zero: the platform's default.
+    glm::ivec2 size{0, 0};
     bool help = false;
 };
 

@@ -83,6 +83,9 @@ public:
     // Runs one frame of `dt` seconds of real time.
     void Frame(double dt);
 
+    // True while a scene load or unload waits to complete in a coming frame.
+    bool HasPendingSceneOps() const noexcept { return !pendingSceneOps_.empty(); }
+
     // Adds a hook; returns an id for RemoveHook. Hooks of one stage run by order, then by age.
     std::uint64_t AddHook(FrameHook stage, int order, std::string name, std::function<void()> fn);
     void RemoveHook(std::uint64_t id);
