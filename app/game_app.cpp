@@ -45,10 +45,10 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
 #endif
     }
     engine::EngineOptions engineOptions;
-    if (options_.seed) {
-        engineOptions.seedRandom = true;
-        engineOptions.randomSeed = *options_.seed;
-    }
+    // Without --seed every run draws its own seed: a fixed one would make every
+    // install shuffle the same level order.
+    engineOptions.seedRandom = true;
+    engineOptions.randomSeed = options_.seed ? *options_.seed : engine::Random::OsSeed();
     engine_ = std::make_unique<engine::Engine>(std::move(platform), engineOptions);
     engine::InstallDataLoading();
     engine::RegisterEngineTypes();

@@ -57,6 +57,10 @@ private:
     ColliderLinker& CreateInputCollider(engine::Transform& forTarget);
 
     engine::Ref<BuildableItem> target;
+    // The snap point of a block just picked up, until TurnOnSnapPoint frees
+    // it. A touch that ends before then puts the block back on it: the point
+    // is still off, so no ray could find it as a candidate.
+    engine::Ref<SnapPoint> freeing_;
 };
 
 }  // namespace Core
