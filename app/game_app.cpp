@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include "app/autoplayer.h"
 #include "engine/analytics/analytics_client.h"
@@ -14,9 +18,14 @@
 #include "engine/physics/physics_module.h"
 #include "engine/platform/engine_types.h"
 #include "engine/platform/headless/headless_platform.h"
-#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/storage/data_folder.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_platform.h"
+#include "engine/storage/browser_settings_backend.h"
+#else
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/storage/sqlite_settings_backend.h"
+#endif
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
@@ -29,19 +38,27 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         headless_ = headless.get();
         platform = std::move(headless);
     } else {
+#ifdef __EMSCRIPTEN__
+        platform = std::make_unique<engine::WebPlatform>();
+#else
         platform = std::make_unique<engine::SdlPlatform>();
+#endif
     }
     engine::EngineOptions engineOptions;
-    if (options_.seed) {
-        engineOptions.seedRandom = true;
-        engineOptions.randomSeed = *options_.seed;
-    }
+    // Without --seed every run draws its own seed: a fixed one would make every
+    // install shuffle the same level order.
+    engineOptions.seedRandom = true;
+    engineOptions.randomSeed = options_.seed ? *options_.seed : engine::Random::OsSeed();
     engine_ = std::make_unique<engine::Engine>(std::move(platform), engineOptions);
     engine::InstallDataLoading();
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
+#ifdef __EMSCRIPTEN__
+    engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
+#else
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+#endif
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
     if (headless_ && !options_.scriptFile.empty()) headless_->PlayInputScriptFile(options_.scriptFile);
@@ -59,7 +76,11 @@ GameApp::~GameApp() {
 void GameApp::Frame() {
     double dt = 1.0 / 60.0;
     if (!headless_) {
+#ifdef __EMSCRIPTEN__
+        auto now = static_cast<std::uint64_t>(emscripten_get_now());
+#else
         std::uint64_t now = SDL_GetTicks64();
+#endif
         dt = lastTicks_ == 0 ? 1.0 / 60.0 : static_cast<double>(now - lastTicks_) / 1000.0;
         lastTicks_ = now;
     }

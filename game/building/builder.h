@@ -71,6 +71,10 @@ private:
     engine::Ref<BuildableItem> target;
     engine::Event<BuildableItem&> blockBuilt_;
     engine::Event<BuildableItem&> blockPickedUp_;
+    // The snap point of a block just picked up, until TurnOnSnapPoint frees
+    // it. A touch that ends before then puts the block back on it: the point
+    // is still off, so no ray could find it as a candidate.
+    engine::Ref<SnapPoint> freeing_;
 };
 
 }  // namespace Core

@@ -25,19 +25,34 @@ TEST(AppOptions, ACommandLineSetsEveryOption) {
     EXPECT_EQ(none.levels, 0);
     EXPECT_FALSE(none.seed.has_value());
     EXPECT_TRUE(ParseAppOptions({"--headless", "--autoplay"}).autoplay);
+    // The edges of each range are accepted as written.
+    EXPECT_EQ(ParseAppOptions({"--levels", "2147483647"}).levels, 2147483647);
+    EXPECT_EQ(ParseAppOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
 }
 
 TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
+    const std::string levels = "The option --levels takes a whole number from 1 to 2147483647, not ";
+    const std::string seed = "The option --seed takes a whole number from 0 to 18446744073709551615, not ";
     const Case cases[] = {
         {{"--level", "3"}, "Unknown argument '--level'; see --help."},
         {{"--headless", "--data-dir"}, "The option --data-dir needs a value; see --help."},
-        {{"--levels", "0"}, "The option --levels takes a whole number of at least 1, not '0'."},
-        {{"--levels", "5x"}, "The option --levels takes a whole number of at least 1, not '5x'."},
-        {{"--seed", "-1"}, "The option --seed takes a whole number of at least 0, not '-1'."},
+        {{"--data-dir", ""}, "The option --data-dir needs a value that is not empty; see --help."},
+        {{"--headless", "--script", ""}, "The option --script needs a value that is not empty; see --help."},
+        {{"--levels", "0"}, levels + "'0'."},
+        {{"--levels", "5x"}, levels + "'5x'."},
+        {{"--levels", " 5"}, levels + "' 5'."},
+        {{"--levels", "+5"}, levels + "'+5'."},
+        // Past the int range, past 32 bits, and past 64 bits: refused, never wrapped.
+        {{"--levels", "2147483648"}, levels + "'2147483648'."},
+        {{"--levels", "4294967297"}, levels + "'4294967297'."},
+        {{"--max-seconds", "99999999999999999999"},
+         "The option --max-seconds takes a whole number from 1 to 2147483647, not '99999999999999999999'."},
+        {{"--seed", "-1"}, seed + "'-1'."},
+        {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
         {{"--autoplay"}, "--autoplay and --script drive the headless game; add --headless."},
         {{"--script", "play.input"}, "--autoplay and --script drive the headless game; add --headless."},
     };
@@ -47,7 +62,7 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
             ParseAppOptions(c.args);
             ADD_FAILURE() << "accepted";
         } catch (const engine::Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.what(), c.message);
         }
     }
 }
