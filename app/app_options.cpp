@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <limits>
 
 #include "engine/base/errors.h"
 
@@ -8,17 +9,26 @@ namespace {
 
 std::string Value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw engine::Error("The option " + args[i] + " needs a value; see --help.");
-    return args[++i];
-}
-
-long long Number(const std::string& option, const std::string& text, long long min) {
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < min)
-        throw engine::Error("The option " + option + " takes a whole number of at least " + std::to_string(min) +
-                            ", not '" + text + "'.");
+    const std::string& value = args[++i];
+    if (value.empty()) throw engine::Error("The option " + args[i - 1] + " needs a value that is not empty; see --help.");
     return value;
 }
+
+// A decimal whole number in [min, max], written with digits only: no sign, no
+// spaces, nothing after it. Anything else is refused, never wrapped or clamped.
+std::uint64_t Number(const std::string& option, const std::string& text, std::uint64_t min, std::uint64_t max) {
+    std::uint64_t value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [stop, error] = std::from_chars(begin, end, value, 10);
+    if (text.empty() || stop != end || error != std::errc() || value < min || value > max)
+        throw engine::Error("The option " + option + " takes a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", not '" + text + "'.");
+    return value;
+}
+
+constexpr std::uint64_t kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+
 
 glm::ivec2 Size(const std::string& option, const std::string& text) {
     auto x = text.find('x');
@@ -40,7 +50,8 @@ glm::ivec2 Size(const std::string& option, const std::string& text) {
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N]\n";
+           "               [--max-seconds S] [--dev] [--seed N] [--size WxH]\n"
+           "               [--screenshot FILE.png [--frames N]]\n";
 }
 
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -52,13 +63,13 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = Value(args, i);
         else if (a == "--script") o.scriptFile = Value(args, i);
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--levels") o.levels = static_cast<int>(Number(a, Value(args, i), 1));
-        else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1));
+        else if (a == "--levels") o.levels = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));
+        else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;
-        else if (a == "--seed") o.seed = static_cast<std::uint64_t>(Number(a, Value(args, i), 0));
+        else if (a == "--seed") o.seed = Number(a, Value(args, i), 0, std::numeric_limits<std::uint64_t>::max());
         else if (a == "--screenshot") o.screenshotFile = Value(args, i);
         else if (a == "--frames") {
-            o.frames = static_cast<int>(Number(a, Value(args, i), 1));
+            o.frames = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));
             framesGiven = true;
         } else if (a == "--size") o.size = Size(a, Value(args, i));
         else if (a == "--help" || a == "-h") o.help = true;

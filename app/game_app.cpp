@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 
@@ -16,12 +20,19 @@
 #include "engine/physics/physics_module.h"
 #include "engine/platform/engine_types.h"
 #include "engine/platform/headless/headless_platform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_platform.h"
+#include "engine/storage/browser_settings_backend.h"
+#else
 #include "engine/platform/sdl/sdl_platform.h"
+#endif
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/png_file.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_folder.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/storage/sqlite_settings_backend.h"
+#endif
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
@@ -46,6 +57,9 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         headless_ = headless.get();
         platform = std::move(headless);
     } else {
+#ifdef __EMSCRIPTEN__
+        platform = std::make_unique<engine::WebPlatform>();
+#else
         engine::SdlOptions sdlOptions;
         bool screenshot = !options_.screenshotFile.empty();
         if (screenshot) sdlOptions.width = 1080, sdlOptions.height = 1920;
@@ -56,27 +70,36 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         auto window = std::make_unique<engine::SdlPlatform>(sdlOptions);
         window_ = window.get();
         platform = std::move(window);
+#endif
     }
     engine::EngineOptions engineOptions;
-    if (options_.seed) {
-        engineOptions.seedRandom = true;
-        engineOptions.randomSeed = *options_.seed;
-    }
+    // Without --seed every run draws its own seed: a fixed one would make every
+    // install shuffle the same level order.
+    engineOptions.seedRandom = true;
+    engineOptions.randomSeed = options_.seed ? *options_.seed : engine::Random::OsSeed();
     engine_ = std::make_unique<engine::Engine>(std::move(platform), engineOptions);
-    if (window_) {
+    if (engine_->GetPlatform().Renders()) {
         auto renderer = std::make_unique<engine::GlRenderBackend>();
         renderer_ = renderer.get();
         engine::RenderSystem::Current().SetBackend(std::move(renderer));
-        engine_->AddHook(engine::FrameHook::Render, kPresentDecisionOrder, "present decision", [this] { DecidePresent(); });
+        if (window_)
+            engine_->AddHook(engine::FrameHook::Render, kPresentDecisionOrder, "present decision", [this] { DecidePresent(); });
     }
     engine::InstallDataLoading();
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
+#ifdef __EMSCRIPTEN__
+    engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
+#else
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+#endif
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
-    engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : window_ ? &window_->InputSource() : nullptr;
+    engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : nullptr;
+#ifndef __EMSCRIPTEN__
+    if (window_) input = &window_->InputSource();
+#endif
     if (input && !options_.scriptFile.empty()) input->Play(engine::InputScript::Load(options_.scriptFile));
     if (input && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*input);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
@@ -95,6 +118,12 @@ void GameApp::Frame() {
         if (!options_.screenshotFile.empty() && engineFrames_ >= options_.frames) TakeScreenshot();
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser calls Frame once per animation frame and pauses it while the page is hidden.
+    auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
+    lastCounter_ = now;
+#else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
     bool events = window_->HasPendingEvents();
@@ -114,8 +143,10 @@ void GameApp::Frame() {
     RunEngineFrame(WindowFrameTime());
     rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events || window_->LastPumpedEvents() > 0,
                                      pictureChanged_});
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 double GameApp::WindowFrameTime() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     double dt = lastCounter_ == 0 ? 1.0 / window_->RefreshRate()
@@ -124,6 +155,7 @@ double GameApp::WindowFrameTime() {
     // A long stall is clamped by the engine's fixed-step loop (its maximum delta time).
     return dt;
 }
+#endif
 
 void GameApp::RunEngineFrame(double dt) {
     engine_->Frame(dt);
@@ -134,10 +166,12 @@ void GameApp::RunEngineFrame(double dt) {
 }
 
 void GameApp::DecidePresent() {
+#ifndef __EMSCRIPTEN__
     // The picture is swapped onto the window only when it differs from the one shown
     // (or the window lost it), so a settling frame costs no swap.
     pictureChanged_ = renderer_->LastFrameChanged();
     window_->SetPresentEnabled(pictureChanged_ || !options_.screenshotFile.empty());
+#endif
 }
 
 void GameApp::TakeScreenshot() {
@@ -162,7 +196,13 @@ void GameApp::WatchFinish() {
     }
 }
 
-bool GameApp::Idle() const { return window_ && options_.screenshotFile.empty() && (window_->Paused() || rest_.Resting()); }
+bool GameApp::Idle() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return window_ && options_.screenshotFile.empty() && (window_->Paused() || rest_.Resting());
+#endif
+}
 
 bool GameApp::Done() const {
     if (engine_->GetPlatform().QuitRequested()) return true;
@@ -173,6 +213,9 @@ bool GameApp::Done() const {
 }
 
 int GameApp::Run() {
+#ifdef __EMSCRIPTEN__
+    while (!Done()) Frame();
+#else
     double interval = window_ ? 1.0 / window_->RefreshRate() : 0.0;
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t lastFrame = 0;
@@ -189,6 +232,7 @@ int GameApp::Run() {
         if (since < interval) SDL_Delay(static_cast<Uint32>((interval - since) * 1000.0));
         lastFrame = SDL_GetPerformanceCounter();
     }
+#endif
     if (headless_ && options_.levels > 0 && finishedLevels_ < options_.levels) {
         engine::Log::Error("Stopped after " + std::to_string(options_.maxSeconds) + " s of game time with " +
                            std::to_string(finishedLevels_) + " of " + std::to_string(options_.levels) +

@@ -184,6 +184,13 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
     }
 }
 
+std::size_t Engine::SceneRank(const Scene* scene) const noexcept {
+    for (std::size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].get() == scene) return i;
+    if (scene && scene == dontDestroyScene_.get()) return scenes_.size();
+    return scenes_.size() + 1;
+}
+
 GameObject& Engine::AdoptObject(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;
     objects_.emplace(ref.Id(), std::move(object));

@@ -114,6 +114,12 @@ public:
 
     // Marks the hierarchy or component list as changed (the frame's component list is rebuilt).
     void MarkStructureChanged() noexcept { ++structureVersion_; }
+    // Grows whenever objects, components, parents, sibling order, activation
+    // or scenes change; caches derived from the hierarchy compare it.
+    std::uint64_t StructureVersion() const noexcept { return structureVersion_; }
+    // The place of a scene in the stable object order: loaded scenes by load
+    // order, then the scene of objects that survive loads, then everything else.
+    std::size_t SceneRank(const Scene* scene) const noexcept;
 
     // Runs `fn`, logging an exception that escapes it as "Exception in <where>: ...".
     static bool Guard(const char* where, const std::function<void()>& fn);
