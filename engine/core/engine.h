@@ -91,6 +91,9 @@ public:
     // Runs one frame of `dt` seconds of real time.
     void Frame(double dt);
 
+    // True while a scene load or unload waits to complete in a coming frame.
+    bool HasPendingSceneOps() const noexcept { return !pendingSceneOps_.empty(); }
+
     // Adds a hook; returns an id for RemoveHook. Hooks of one stage run by
     // order, then by age. A hook added while hooks run runs from the next
     // stage run on; a hook removed while hooks run does not run again.

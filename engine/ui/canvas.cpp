@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_registry.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -120,6 +121,7 @@ void Canvas::OnDisable() {
 
 void Canvas::Awake() {
     Engine::Current().Service<UiEventSystem>();
+    Engine::Current().Service<CanvasRenderer>();
     if (!GetRectTransform())
         throw NotSupportedError("The Canvas on '" + ObjectName() +
                                 "' needs a RectTransform; create its object with std::make_unique<RectTransform>().");

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <numeric>
+#include <variant>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -90,7 +91,16 @@ std::vector<LevelData> LevelBuilder::GetRandomizedLevels(const std::vector<Level
         }
         if (!IsPermutation(order)) order.clear();
     }
-    if (order.size() != source.size()) order = GenerateNewRandomTable(source);
+    if (order.size() != source.size()) {
+        // An absent or empty order is a fresh one; anything else was damaged.
+        auto stored = engine::StoredSettings::Backend().Find(RANDOM_LEVELS_KEY);
+        const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+        if (stored && !(text && text->empty()))
+            engine::Log::Warning("The stored level order '" + (text ? *text : std::string("(a number)")) +
+                                 "' is not an order of " + std::to_string(source.size()) +
+                                 " levels; a new one is made.");
+        order = GenerateNewRandomTable(source);
+    }
     std::vector<LevelData> result = source;
     for (std::size_t i = 0; i < result.size(); ++i) result[i] = source[static_cast<std::size_t>(order[i])];
     return result;
