@@ -45,6 +45,7 @@ void ComponentLifecycle::Activate(Component& c) {
     }
     if (c.enabled_ && !c.onEnableCalled_) {
         c.onEnableCalled_ = true;
+        if (auto* engine = Engine::CurrentOrNull()) engine->Enlist(c);
         Call(c, &Component::OnEnable, "OnEnable");
     }
 }
@@ -52,6 +53,7 @@ void ComponentLifecycle::Activate(Component& c) {
 void ComponentLifecycle::Deactivate(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
+    if (auto* engine = Engine::CurrentOrNull()) engine->NoteDisabled(c);
     Call(c, &Component::OnDisable, "OnDisable");
 }
 
@@ -81,6 +83,7 @@ void ComponentLifecycle::DeactivateTree(GameObject& root) {
 void ComponentLifecycle::Teardown(Component& c) {
     if (c.destroyed_) return;
     Deactivate(c);
+    c.WatchTransformAndLayer(false);
     c.destroyed_ = true;
     if (c.destroySource_) c.destroySource_->Cancel();
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");

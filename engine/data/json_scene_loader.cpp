@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/data_error.h"
 #include "engine/data/object_builder.h"
+#include "engine/data/parsed_files.h"
 #include "engine/data/project.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
     return {};
 }
 
+<<<<<<< HEAD
 namespace {
 
 // Pass 1 and 2 of a scene file into `builder`; throws DataError.
@@ -39,9 +41,16 @@ void BuildSceneFile(const std::string& path, ObjectBuilder& builder) {
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "", std::string("not valid JSON: ") + e.what());
     }
+=======
+void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
+    // Parsed once per run; every load builds its objects afresh from the kept document.
+    const std::shared_ptr<const nlohmann::json> document = ParsedFiles::Get(path);
+    const nlohmann::json& root = *document;
+>>>>>>> main
     if (!root.is_object()) throw DataError(path, "", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects") throw DataError(path, "/" + it.key(), "unknown key '" + it.key() + "'");
+    if (!root.contains("objects")) throw DataError(path, "/objects", "expected an array of objects");
     const auto& objects = root["objects"];
     if (!objects.is_array()) throw DataError(path, "/objects", "expected an array of objects");
 

@@ -35,6 +35,7 @@
 #include "engine/ui/pointer_event_trigger.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -146,6 +147,7 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<Gradient>();
     TypeRegistry::RegisterComponent<PointerEventTrigger>();
     TypeRegistry::RegisterComponent<RectMask>();
+    TypeRegistry::RegisterComponent<SafeArea>();
     RegisterUiAssets();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
