@@ -30,23 +30,13 @@ std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
     return {};
 }
 
-<<<<<<< HEAD
 namespace {
 
 // Pass 1 and 2 of a scene file into `builder`; throws DataError.
 void BuildSceneFile(const std::string& path, ObjectBuilder& builder) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(Project::ReadText(path));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-=======
-void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
     // Parsed once per run; every load builds its objects afresh from the kept document.
     const std::shared_ptr<const nlohmann::json> document = ParsedFiles::Get(path);
     const nlohmann::json& root = *document;
->>>>>>> main
     if (!root.is_object()) throw DataError(path, "", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects") throw DataError(path, "/" + it.key(), "unknown key '" + it.key() + "'");
