@@ -60,6 +60,7 @@ LevelProof PrepareProof(const std::filesystem::path& projectRoot, const Catalogu
     proof.reading = Puzzle::ReadLevel(projectRoot, level.scene, level.exitLimit, level.name);
     const Puzzle::Board& board = proof.reading.board;
     for (const std::string& fault : proof.reading.faults) proof.failures.push_back(fault);
+    for (const std::string& fault : proof.reading.fileFaults) proof.failures.push_back(fault);
     for (const std::string& problem : proof.reading.unreadable) proof.failures.push_back(problem);
     if (!proof.failures.empty()) return proof;
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/analytics/analytics_event.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/analytics/curl_analytics_transport.h"
+#endif
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/storage/data_folder.h"
@@ -59,7 +61,13 @@ std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const Analyti
     } catch (const Error& error) {
         Log::Warning(std::string(error.what()) + " Analytics events are kept in memory only in this run.");
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build has no HTTP transport of its own yet: events stay queued.
+    std::unique_ptr<AnalyticsTransport> transport;
+    (void)config;
+#else
     auto transport = CurlAnalyticsTransport::FromConfig(config);
+#endif
     if (!transport) {
         Log::Info(std::string("Analytics: no collector is set (") + AnalyticsConfig::kUrlVariable +
                   "); events stay queued" + (queue.IsDurable() ? " in " + queue.EventsFile().string() : "") + ".");

@@ -34,10 +34,13 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pointer_event_trigger.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_assets.h"
 
 namespace engine {
 namespace {
@@ -143,6 +146,9 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<LayoutElement>();
     TypeRegistry::RegisterComponent<Gradient>();
     TypeRegistry::RegisterComponent<PointerEventTrigger>();
+    TypeRegistry::RegisterComponent<RectMask>();
+    TypeRegistry::RegisterComponent<SafeArea>();
+    RegisterUiAssets();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }

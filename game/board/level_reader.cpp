@@ -119,7 +119,7 @@ public:
         std::string error;
         std::optional<json> scene = ReadJson(read_, scenePath, error);
         if (!scene) {
-            reading_.faults.push_back("the level scene " + scenePath + " " + error);
+            reading_.fileFaults.push_back("the level scene " + scenePath + " " + error);
             return std::move(reading_);
         }
         if (exitLimit <= 0)
@@ -202,7 +202,7 @@ private:
     void VisitInstance(const json& node, const std::string& name, const std::string& path, Vec at, Vec rotation) {
         const PrefabKind& kind = Prefab(path);
         if (!kind.root) {
-            reading_.faults.push_back(kind.problem + ", named by " + name);
+            reading_.fileFaults.push_back(kind.problem + ", named by " + name);
             return;
         }
         const bool onGrid = OnGrid(at.x) && OnGrid(at.z);
@@ -314,15 +314,27 @@ LevelReading ReadLevel(const ProjectFileReader& read, const std::string& scenePa
         LevelReading reading;
         reading.board.name = name;
         reading.board.scenePath = scenePath;
-        reading.faults.push_back("the level scene " + scenePath + " could not be read: " + e.what());
+        reading.fileFaults.push_back("the level scene " + scenePath + " could not be read: " + e.what());
         return reading;
     }
 }
 
-std::string FaultMessage(const LevelReading& reading) {
-    std::string text = reading.board.name + ":";
-    for (std::size_t i = 0; i < reading.faults.size(); ++i) text += (i ? "; " : " ") + reading.faults[i];
+namespace {
+
+std::string Join(const std::string& name, const std::vector<std::string>& faults) {
+    std::string text = name + ":";
+    for (std::size_t i = 0; i < faults.size(); ++i) text += (i ? "; " : " ") + faults[i];
     return text;
 }
+
+}  // namespace
+
+std::string FaultMessage(const LevelReading& reading) {
+    std::vector<std::string> all = reading.faults;
+    all.insert(all.end(), reading.fileFaults.begin(), reading.fileFaults.end());
+    return Join(reading.board.name, all);
+}
+
+std::string BoardFaultMessage(const LevelReading& reading) { return Join(reading.board.name, reading.faults); }
 
 }  // namespace Puzzle

@@ -7,13 +7,14 @@
 // in scene order), each matched with the cell under it; a block on a cell
 // below z = -10 (the reserve area) is offered without a snap point.
 //
-// Level faults (`faults`) make the level unplayable and are what the game
-// refuses at load:
+// Board faults (`faults`) make the level unplayable although its files load;
+// the game refuses them at load:
 //   * two blocks on one cell (once one is built, its input collider covers
 //     the other snap point, so the board could never be filled);
 //   * a buildable block on no cell and not in the reserve area;
-//   * no exit limit (0 reads as "the first exit loses");
-//   * a prefab that does not exist.
+//   * no exit limit (0 reads as "the first exit loses").
+// File faults (`fileFaults`): the scene cannot be read or parsed, or names a
+// prefab that does not exist. The game's scene loading reports these itself.
 // Model problems (`unreadable`) are boards the model cannot represent (a
 // block off the 5-unit grid or turned by other than quarter turns, a tube of
 // a shape it does not know, no ball); the game may play them, the solver cannot.
@@ -31,6 +32,7 @@ namespace Puzzle {
 struct LevelReading {
     Board board;
     std::vector<std::string> faults;
+    std::vector<std::string> fileFaults;
     std::vector<std::string> unreadable;
 };
 
@@ -45,7 +47,9 @@ LevelReading ReadLevel(const ProjectFileReader& read, const std::string& scenePa
 LevelReading ReadLevel(const std::filesystem::path& projectRoot, const std::string& scenePath, int exitLimit,
                        const std::string& name);
 
-// The faults as one message: "<name>: <fault>; <fault>".
+// Board and file faults as one message: "<name>: <fault>; <fault>".
 std::string FaultMessage(const LevelReading& reading);
+// Board faults only, in the same form.
+std::string BoardFaultMessage(const LevelReading& reading);
 
 }  // namespace Puzzle

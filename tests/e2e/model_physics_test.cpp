@@ -27,7 +27,7 @@ TEST(ModelAndPhysics, AgreeOnRandomPlacementsOverTheShippedLevels) {
     std::vector<Puzzle::Board> boards;
     for (const solve::CatalogueLevel& level : levels) {
         const Puzzle::LevelReading reading = Puzzle::ReadLevel(DEFLECT_SOURCE_DIR, level.scene, level.exitLimit, level.name);
-        ASSERT_TRUE(reading.faults.empty() && reading.unreadable.empty()) << level.name;
+        ASSERT_TRUE(reading.faults.empty() && reading.fileFaults.empty() && reading.unreadable.empty()) << level.name;
         boards.push_back(reading.board);
     }
 

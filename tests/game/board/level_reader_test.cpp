@@ -58,7 +58,7 @@ TEST(LevelReader, FollowsTheLevelPreparationOrderAndTheReserveArea) {
         Instance("blocks/reflector.prefab", "Reflector", 0, 5, 0, Buildable(1)),
         Instance("blocks/tube_s.prefab", "S Tube", 20, -15, 0, Buildable(3)),
     }));
-    ASSERT_TRUE(reading.faults.empty()) << FaultMessage(reading);
+    ASSERT_TRUE(reading.faults.empty() && reading.fileFaults.empty()) << FaultMessage(reading);
     ASSERT_TRUE(reading.unreadable.empty()) << reading.unreadable.front();
     const Board& board = reading.board;
     ASSERT_EQ(board.panel.size(), 4u);
@@ -99,10 +99,13 @@ TEST(LevelReader, EachFaultNamesTheLevelAndWhatIsWrong) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         const LevelReading reading = Read(Scene(c.objects), c.limit);
-        ASSERT_EQ(reading.faults.size(), 1u) << FaultMessage(reading);
+        ASSERT_EQ(reading.faults.size() + reading.fileFaults.size(), 1u) << FaultMessage(reading);
         EXPECT_EQ(FaultMessage(reading).rfind(c.message, 0), 0u) << FaultMessage(reading);
     }
-    EXPECT_EQ(Read("{not json").faults.size(), 1u);
+    EXPECT_EQ(Read("{not json").fileFaults.size(), 1u);
+    const LevelReading prefab = Read(Scene({kBall, Instance("blocks/teleporter.prefab", "Teleporter", 0, 5)}));
+    EXPECT_TRUE(prefab.faults.empty()) << "the scene load reports a missing prefab itself";
+    EXPECT_EQ(BoardFaultMessage(prefab), "Level_9:");
 }
 
 TEST(LevelReader, BoardsTheModelCannotRepresentAreSaidSo) {

@@ -38,7 +38,7 @@ TEST(LevelSource, TheSceneItMakesReadsBackAsTheBoardItDraws) {
         return in ? std::optional<std::string>(text.str()) : std::nullopt;
     };
     const LevelReading reading = ReadLevel(read, ScenePath(source), source.limit, source.name);
-    ASSERT_TRUE(reading.faults.empty()) << FaultMessage(reading);
+    ASSERT_TRUE(reading.faults.empty() && reading.fileFaults.empty()) << FaultMessage(reading);
     ASSERT_TRUE(reading.unreadable.empty()) << reading.unreadable.front();
     const Board& board = reading.board;
     EXPECT_EQ(board.ball, (Cell{0, 0}));

@@ -81,11 +81,19 @@ TEST_F(LevelChoice, UnusableStoredOrdersAreReplaced) {
                             "0,1,2,3,4,5,6,7,8,", ""}) {
         engine::StoredSettings::SetString(LevelBuilder::RANDOM_LEVELS_KEY, bad);
         int loops = 0;
+        engine::ScopedLogCapture log;
         LevelBuilder::GetLevelData(12, true, loops);
         std::string now = engine::StoredSettings::GetString(LevelBuilder::RANDOM_LEVELS_KEY);
         EXPECT_NE(now, bad);
         EXPECT_EQ(std::count(now.begin(), now.end(), ','), 9) << bad;
+        // A damaged order is reported; an empty one is simply not made yet.
+        EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size(), *bad ? 1u : 0u) << bad;
     }
+    engine::StoredSettings::SetInt(LevelBuilder::RANDOM_LEVELS_KEY, 7);  // the wrong type
+    int wrongType = 0;
+    LevelBuilder::GetLevelData(12, true, wrongType);
+    std::string remade = engine::StoredSettings::GetString(LevelBuilder::RANDOM_LEVELS_KEY);
+    EXPECT_EQ(std::count(remade.begin(), remade.end(), ','), 9);
     // A good one, with spaces and signs, is kept.
     engine::StoredSettings::SetString(LevelBuilder::RANDOM_LEVELS_KEY, " 3,+0,2,1,4,5,6,7,8,9 ");
     int loops = 0;
@@ -130,23 +138,22 @@ TEST_F(LevelChoice, DebugOverrideOnlyInsideTheEditor) {
 
 TEST_F(LevelChoice, AStartUpRefusesALevelThatCannotBeFinishedAndSaysWhy) {
     auto& levels = GameSettings::Instance()->LevelsSettings->Levels;
-    levels[0].Scene.path = "assets/levels/Level_Faulty.scene";
+    levels[0].Scene.path = "assets/levels/Level_1.scene";
     levels[0].Height = 0;
     PlayerData::Instance().SetCurrentLevel(1);
     engine::ScopedLogCapture log;
     engine::SceneManager::LoadSceneAsync("Loading");
     world.Step();
     world.Step();
+    const std::string fault = "assets/levels/Level_1.scene: /: Level_1: no exit limit (Height is 0)";
     const std::vector<std::string> errors = log->Lines(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("assets/levels/Level_Faulty.scene: /: Level_Faulty: no exit limit (Height is 0)"),
-              std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("unknown prefab assets/prefabs/blocks/teleporter.prefab"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(fault), std::string::npos) << errors[0];
+    EXPECT_EQ(LevelBuilder::LoadError().rfind(fault, 0), 0u) << LevelBuilder::LoadError();
     std::vector<std::string> names;
     for (auto* scene : engine::SceneManager::LoadedScenes()) names.push_back(scene->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Loading"})) << "nothing of the level is loaded";
 
-    levels[0].Scene.path = "assets/levels/Level_1.scene";
     EXPECT_THROW(LevelBuilder::CheckLevel(levels[0]), engine::DataError);
     levels[0].Height = 6;
     EXPECT_NO_THROW(LevelBuilder::CheckLevel(levels[0]));
