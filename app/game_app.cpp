@@ -20,6 +20,8 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/storage/data_folder.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/vibration_haptic_backend.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/browser_settings_backend.h"
 #else
@@ -56,6 +58,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::InstallPhysics();
 #ifdef __EMSCRIPTEN__
     engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
+    if (!headless_) engine::Haptics::SetBackend(std::make_unique<engine::VibrationHapticBackend>());
 #else
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
 #endif
@@ -82,6 +85,10 @@ void GameApp::Frame() {
         std::uint64_t now = SDL_GetTicks64();
 #endif
         dt = lastTicks_ == 0 ? 1.0 / 60.0 : static_cast<double>(now - lastTicks_) / 1000.0;
+#ifdef __EMSCRIPTEN__
+        // The browser stops calling while the page is hidden; that time is not play time.
+        if (dt > 0.1) dt = 0.1;
+#endif
         lastTicks_ = now;
     }
     engine_->Frame(dt);

@@ -163,6 +163,12 @@ glm::vec2 WebPlatform::ToScreen(double cssX, double cssY) const {
     return {static_cast<float>(cssX * sx), static_cast<float>(size_.y - cssY * sy)};
 }
 
+glm::vec2 WebPlatform::ToPage(glm::vec2 screen) const {
+    double sx = cssSize_.x > 0 ? size_.x / cssSize_.x : pixelRatio_;
+    double sy = cssSize_.y > 0 ? size_.y / cssSize_.y : pixelRatio_;
+    return {static_cast<float>(screen.x / sx), static_cast<float>((size_.y - screen.y) / sy)};
+}
+
 void WebPlatform::OnVisibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
