@@ -16,23 +16,12 @@
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
+#include "game/flow/game_states.h"
 #include "game/levels/level_builder.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/ui_root.h"
 
 namespace {
-
-const char* StateName(GameStates state) {
-    switch (state) {
-        case GameStates::AnyState: return "AnyState";
-        case GameStates::Loading: return "Loading";
-        case GameStates::Building: return "Building";
-        case GameStates::PowerSelect: return "PowerSelect";
-        case GameStates::Game: return "Game";
-        case GameStates::Finish: return "Finish";
-    }
-    return "?";
-}
 
 nlohmann::json State() {
     nlohmann::json out = nlohmann::json::object();
@@ -46,7 +35,7 @@ nlohmann::json State() {
     out["level"] = LevelBuilder::CurrentLevel();
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
-    out["state"] = root ? StateName(root->CurrentState()) : nullptr;
+    out["state"] = root ? nlohmann::json(ToString(root->CurrentState())) : nlohmann::json(nullptr);
     if (auto drag = NextPanelDrag()) out["drag"] = {{"from", page(drag->from)}, {"to", page(drag->to)}};
     if (auto slider = PowerSliderRect()) {
         glm::vec2 a = web->ToPage(slider->Min()), b = web->ToPage(slider->Max());
