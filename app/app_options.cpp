@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/errors.h"
+#include "game/flow/replay_code.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr std::uint64_t kIntMax = static_cast<std::uint64_t>(std::numeric_limits
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N]\n";
+           "               [--max-seconds S] [--dev] [--seed N] [--replay CODE]\n";
 }
 
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -48,10 +49,16 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;
         else if (a == "--seed") o.seed = Number(a, Value(args, i), 0, std::numeric_limits<std::uint64_t>::max());
+        else if (a == "--replay") {
+            o.replay = Value(args, i);
+            ReplayCode::Parse(o.replay);  // a damaged code stops here, with its reason
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw engine::Error("Unknown argument '" + a + "'; see --help.");
     }
     if ((o.autoplay || !o.scriptFile.empty()) && !o.headless)
         throw engine::Error("--autoplay and --script drive the headless game; add --headless.");
+    if (!o.replay.empty() && (o.autoplay || !o.scriptFile.empty()))
+        throw engine::Error("--replay plays its code on its own; leave out --autoplay and --script.");
     return o;
 }

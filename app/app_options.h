@@ -8,6 +8,9 @@
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
+//   --replay CODE       plays a won level's replay code back (a window, or
+//                       headless); progress and analytics are left alone. A
+//                       damaged code is refused here
 //   --seed N            seeds the shared random source (without it, the
 //                       operating system's entropy seeds it at start-up)
 // Numbers are plain decimal digits within each option's range (--levels and
@@ -27,6 +30,7 @@ struct AppOptions {
     double maxSeconds = 1800;
     bool dev = false;
     std::optional<std::uint64_t> seed;
+    std::string replay;  // the code as given; empty: a normal game
     bool help = false;
 };
 

@@ -15,6 +15,7 @@ class HeadlessPlatform;
 }
 class GameRoot;
 class Autoplayer;
+class ReplayPlayer;
 
 class GameApp {
 public:
@@ -50,4 +51,5 @@ private:
     std::uint64_t lastTicks_ = 0;
     std::function<void()> afterFrame_;
     std::unique_ptr<Autoplayer> autoplayer_;
+    std::unique_ptr<ReplayPlayer> replayer_;
 };

@@ -55,6 +55,10 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
         {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
         {{"--autoplay"}, "--autoplay and --script drive the headless game; add --headless."},
         {{"--script", "play.input"}, "--autoplay and --script drive the headless game; add --headless."},
+        {{"--replay", "22O2"},
+         "The replay code '22O2' is damaged ('O' is not one of its letters or digits); check it and try again."},
+        {{"--headless", "--autoplay", "--replay", "A2RB-4EA2-6ZHY-VLYH-2DF"},
+         "--replay plays its code on its own; leave out --autoplay and --script."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
