@@ -64,6 +64,7 @@ void GameApp::Frame() {
         lastTicks_ = now;
     }
     engine_->Frame(dt);
+    engine::AnalyticsClient::Current().Update();
     WatchFinish();
     if (autoplayer_) autoplayer_->Update();
     if (afterFrame_) afterFrame_();
