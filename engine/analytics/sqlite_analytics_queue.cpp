@@ -162,6 +162,8 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     // Reading the journal mode reads the header: garbage fails here.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
+    // Small checkpoints (256 KB of log), so that none takes a frame's time.
+    Exec("PRAGMA wal_autocheckpoint=64");
     Exec("BEGIN IMMEDIATE");
     Exec(kSchema);
     Exec("COMMIT");
@@ -391,7 +393,12 @@ void SqliteAnalyticsQueue::StartLegacy() {
     std::filesystem::path path = folder_ / kLegacyEventsFileName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        if (db_ && Meta(kLegacyOffsetKey, -1) >= 0) Transaction("finish carrying over", [&] { DeleteMeta(kLegacyOffsetKey); });
+        if (db_ && Meta(kLegacyOffsetKey, -1) >= 0) {
+            Transaction("finish carrying over", [&] {
+                DeleteMeta(kLegacyOffsetKey);
+                DeleteMeta(kLegacyDamagedKey);
+            });
+        }
         return;
     }
     auto legacy = std::make_unique<Legacy>();
@@ -427,7 +434,13 @@ void SqliteAnalyticsQueue::StartLegacy() {
 
 bool SqliteAnalyticsQueue::Step() {
     if (!legacy_) return false;
-    if (!db_ || !StepLegacy()) FinishLegacy();
+    // The pieces need not wait for the disk: a piece lost with the machine's
+    // power is lost with its progress mark, and is read again from the old
+    // file, which stays until the end. Killing the process loses nothing.
+    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    bool more = db_ && StepLegacy();
+    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (!more) FinishLegacy();
     return legacy_ != nullptr;
 }
 
@@ -507,6 +520,11 @@ void SqliteAnalyticsQueue::FinishLegacy() {
     std::fclose(legacy->file);
     legacy->file = nullptr;
     if (!complete) return;  // a read or a write failed: the rest is carried over in a later run
+    // A synced commit puts every piece on the disk before the old file goes.
+    std::uint64_t size = legacy->size;
+    if (!Transaction("finish carrying over", [&] { SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(size)); })) {
+        return;
+    }
     std::error_code error;
     std::filesystem::remove(legacy->path, error);
     std::filesystem::remove(folder_ / kLegacySentFileName, error);
@@ -520,7 +538,13 @@ void SqliteAnalyticsQueue::FinishLegacy() {
             DeleteMeta(kLegacyDamagedKey);
         });
     }
-    Log::Info("Analytics: carried " + Events(legacy->carried) + " over from " + legacy->path.string() + ".");
+    std::string skipped = legacy->skippedLines == 0
+                              ? ""
+                              : "; the " + Lines(legacy->skippedLines) + " before its newest " +
+                                    std::to_string(limits_.maxBytes / 1024) +
+                                    " KB were not read and are counted as dropped";
+    Log::Info("Analytics: carried " + Events(legacy->carried) + " over from " + legacy->path.string() + skipped +
+              ".");
     if (legacy->damagedLines > 0) {
         std::string first = legacy->firstDamage.empty() ? "" : " (the first: " + legacy->firstDamage + ")";
         Log::Warning("Analytics: " + legacy->path.string() + " held " + Lines(legacy->damagedLines) +

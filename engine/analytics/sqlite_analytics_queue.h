@@ -27,8 +27,11 @@
 // how far the file was read, so a crash never carries an event over twice.
 // Carried-over events get a fresh event id and this install's id, and keep
 // their number and time. When done, both old files are deleted, one
-// information line says how many events came over, and one warning (at most)
-// says how many lines of the file were not readable events.
+// information line says how many events came over (and how many lines were
+// not read), and one warning (at most) says how many lines of the file were
+// not readable events. The pieces are committed without waiting for the
+// disk (a power cut loses a piece together with its progress mark, and the
+// old file is still there); the last commit before the old files go waits.
 //
 // Main thread only; one queue per file.
 
@@ -52,9 +55,10 @@ public:
     static constexpr const char* kLegacyEventsFileName = "analytics_events.jsonl";
     static constexpr const char* kLegacySentFileName = "analytics_sent.json";
     // How much of the old queue file one Step reads.
-    static constexpr std::size_t kLegacyPieceBytes = 64 * 1024;
-    // How much of the part before the newest kMaxBytes one Step counts lines in.
-    static constexpr std::size_t kLegacySkipPieceBytes = 4 * 1024 * 1024;
+    // (About a millisecond of a frame: some 100 events to read and store.)
+    static constexpr std::size_t kLegacyPieceBytes = 16 * 1024;
+    // How much of the part before the newest bytes one Step counts lines in.
+    static constexpr std::size_t kLegacySkipPieceBytes = 1024 * 1024;
 
     // Opens (or creates) kFileName in `folder`, which must exist, and looks
     // for the old queue file there. `installId` stamps carried-over events.
