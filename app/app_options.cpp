@@ -33,7 +33,7 @@ constexpr std::uint64_t kIntMax = static_cast<std::uint64_t>(std::numeric_limits
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N]\n";
+           "               [--max-seconds S] [--dev] [--seed N] [--sound]\n";
 }
 
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -48,6 +48,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;
         else if (a == "--seed") o.seed = Number(a, Value(args, i), 0, std::numeric_limits<std::uint64_t>::max());
+        else if (a == "--sound") o.sound = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else throw engine::Error("Unknown argument '" + a + "'; see --help.");
     }

@@ -8,7 +8,8 @@
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
-//   --seed N            seeds the shared random source (without it, the
+//   --seed N            seeds the shared random source
+//   --sound             headless: plays sound through the audio device too (a window always does) (without it, the
 //                       operating system's entropy seeds it at start-up)
 // Numbers are plain decimal digits within each option's range (--levels and
 // --max-seconds 1 to 2147483647, --seed 0 to 2^64-1); values are never empty.
@@ -27,6 +28,7 @@ struct AppOptions {
     double maxSeconds = 1800;
     bool dev = false;
     std::optional<std::uint64_t> seed;
+    bool sound = false;
     bool help = false;
 };
 

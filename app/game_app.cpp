@@ -8,6 +8,7 @@
 
 #include "app/autoplayer.h"
 #include "engine/analytics/analytics_client.h"
+#include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/objects.h"
@@ -61,6 +62,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
 #endif
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
     engine::SceneManager::SetIsEditor(options_.dev);
+    if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
     if (headless_ && !options_.scriptFile.empty()) headless_->PlayInputScriptFile(options_.scriptFile);
     if (headless_ && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*headless_);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);

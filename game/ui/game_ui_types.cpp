@@ -2,6 +2,7 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ui/level_label.h"
+#include "game/ui/press_sound.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -11,4 +12,5 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
+    engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }
