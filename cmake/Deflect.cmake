@@ -29,12 +29,19 @@ function(deflect_module name)
   endif()
 endfunction()
 
-# deflect_test(NAME [DEPS targets...] [SOURCES files...])
+# deflect_test(NAME [DEPS targets...] [SOURCES files...] [PREFIX text] [ENVIRONMENT VAR value])
 # One GoogleTest executable per test folder; without SOURCES it takes every
 # *_test.cpp of the folder. Each test case is registered with CTest when the
-# tests run, so the build never has to execute test binaries.
+# tests run, so the build never has to execute test binaries. PREFIX goes in
+# front of every CTest name (for a second build of the same tests). ENVIRONMENT
+# sets one more variable for every test.
 function(deflect_test name)
-  cmake_parse_arguments(T "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "PREFIX" "DEPS;SOURCES;ENVIRONMENT" ${ARGN})
+  if(T_ENVIRONMENT)
+    list(GET T_ENVIRONMENT 0 env_name)
+    list(GET T_ENVIRONMENT 1 env_value)
+    set(T_ENVIRONMENT ENVIRONMENT_MODIFICATION "${env_name}=set:${env_value}")
+  endif()
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
@@ -46,6 +53,24 @@ function(deflect_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${T_PREFIX}"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "DEFLECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "DEFLECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENVIRONMENT})
+endfunction()
+
+# deflect_platform_sources(OUT [NATIVE files...] [WEB files...])
+# Every .cpp file of the current folder, less the files of the other platform:
+# NATIVE files are left out of the browser build, WEB files out of the native one.
+function(deflect_platform_sources out)
+  cmake_parse_arguments(P "" "" "NATIVE;WEB" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    set(drop ${P_NATIVE})
+  else()
+    set(drop ${P_WEB})
+  endif()
+  foreach(file IN LISTS drop)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()

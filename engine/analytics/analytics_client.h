@@ -40,7 +40,8 @@
 //   engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
 // and calls Current().Update() once a frame.
 //
-// Main thread only. Everything but OpenInDataFolder is portable.
+// Main thread only. Portable (the browser build uses it with its own queue
+// and transport); OpenInDataFolder picks the platform's.
 
 #include <chrono>
 #include <cstddef>
@@ -101,7 +102,8 @@ public:
     // transport for `config` when it names a collector. Without a collector,
     // an information line says where the events stay; without a usable data
     // folder, a warning says why and the client keeps events in memory only.
-    // Native builds only.
+    // The browser build, until it brings its own queue and transport, keeps
+    // events in memory and sends nothing.
     static std::unique_ptr<AnalyticsClient> OpenInDataFolder(
         const AnalyticsConfig& config = AnalyticsConfig::FromEnvironment());
 

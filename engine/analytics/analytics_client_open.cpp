@@ -1,19 +1,30 @@
-// The desktop game's client: its durable queue and its curl transport.
-// Native builds only.
+// The game's client: natively its durable queue and its curl transport; in
+// the browser, for now, a queue in memory and no delivery.
 
 #include <string>
 
 #include "engine/analytics/analytics_client.h"
-#include "engine/analytics/curl_analytics_transport.h"
 #include "engine/analytics/memory_analytics_queue.h"
-#include "engine/analytics/sqlite_analytics_queue.h"
 #include "engine/analytics/uuid.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
-#include "engine/storage/data_folder.h"
 #include "engine/storage/stored_settings.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/analytics/curl_analytics_transport.h"
+#include "engine/analytics/sqlite_analytics_queue.h"
+#include "engine/storage/data_folder.h"
+#endif
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig&) {
+    Log::Info("Analytics: the browser build has no collector yet; events are kept in memory only.");
+    return std::make_unique<AnalyticsClient>(std::make_unique<MemoryAnalyticsQueue>(), nullptr);
+}
+
+#else
 
 std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
     // The install id first: events carried over from an old queue are stamped with it.
@@ -41,5 +52,7 @@ std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const Analyti
     }
     return std::make_unique<AnalyticsClient>(std::move(queue), std::move(transport));
 }
+
+#endif
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/core/random.h"
 
+#include <chrono>
+#include <random>
+
 namespace engine {
 namespace {
 
@@ -32,6 +35,16 @@ Pcg32& Source() {
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) { Source().Seed(seed); }
+
+std::uint64_t Random::OsSeed() {
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32u) ^ device();
+    } catch (...) {
+        // No entropy device: the clock still differs from one install to the next.
+        return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
+}
 
 std::uint32_t Random::NextUInt() { return Source().Next(); }
 

@@ -11,6 +11,9 @@ class Random {
 public:
     // Reseeds the shared source.
     static void InitState(std::uint64_t seed);
+    // 64 bits from the operating system's entropy source, for seeding a run
+    // that was given no seed (so that two installs make different choices).
+    static std::uint64_t OsSeed();
 
     // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

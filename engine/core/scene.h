@@ -19,6 +19,8 @@ public:
 
     // The root objects in hierarchy order (templates never appear here).
     std::vector<GameObject*> GetRootGameObjects() const { return roots_; }
+    // The same, without a copy; valid until the roots change.
+    const std::vector<GameObject*>& Roots() const noexcept { return roots_; }
     int RootCount() const noexcept { return static_cast<int>(roots_.size()); }
 
 private:

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -85,6 +86,11 @@ private:
     int lineNumber_;
 };
 
+Error TooLarge(const std::string& path) {
+    return Error("Cannot read input script '" + path + "': it is larger than " +
+                 std::to_string(InputScript::kMaxFileBytes) + " bytes.");
+}
+
 }  // namespace
 
 InputScript InputScript::Parse(std::string_view text, std::string_view sourceName) {
@@ -106,11 +112,23 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) throw Error("Cannot read input script '" + path + "': there is no such file.");
+    if (!std::filesystem::is_regular_file(status))
+        throw Error("Cannot read input script '" + path + "': it is not a regular file.");
+    auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxFileBytes) throw TooLarge(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) throw Error("Cannot read input script '" + path + "'.");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    // Read in pieces and stop one byte past the limit: a file that grows while it is read is refused too.
+    std::string text;
+    char piece[64 * 1024];
+    while (text.size() <= kMaxFileBytes && file.read(piece, sizeof piece).gcount() > 0)
+        text.append(piece, static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) throw Error("Cannot read input script '" + path + "'.");
+    if (text.size() > kMaxFileBytes) throw TooLarge(path);
+    return Parse(text, path);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 // Lines are delivered in the order written: a line waits until its time has
 // come and every line before it has been delivered.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,12 @@ public:
     // Parses script text. A bad line raises engine::Error
     // "<sourceName> line <n>: <reason>" and nothing of the text is kept.
     static InputScript Parse(std::string_view text, std::string_view sourceName = "input script");
-    // Reads and parses a file; an unreadable file raises engine::Error "Cannot read input script '<path>'.".
+    // The largest script file Load reads (a recorded hour of play is far smaller).
+    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+    // Reads and parses a file. It must be a regular file (not a folder, a
+    // device or a pipe) of at most kMaxFileBytes; otherwise, or when it cannot
+    // be read, raises engine::Error naming the path and the reason.
     static InputScript Load(const std::string& path);
 
     const std::vector<InputScriptLine>& Lines() const noexcept { return lines_; }

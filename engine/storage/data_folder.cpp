@@ -1,8 +1,10 @@
 #include "engine/storage/data_folder.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -15,8 +17,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kEnvironmentVariable = "DEFLECT_DATA_DIR";
+#ifndef __EMSCRIPTEN__
 constexpr const char* kOrganisation = "Deflect";
 constexpr const char* kApplication = "Deflect";
+#endif
 
 std::filesystem::path& OverridePath() {
     static std::filesystem::path path;
@@ -24,6 +28,11 @@ std::filesystem::path& OverridePath() {
 }
 
 std::filesystem::path PlatformFolder() {
+#ifdef __EMSCRIPTEN__
+    // The browser build's page mounts the browser's persistent storage here
+    // (web/shell.js); elsewhere (node) it is a folder in memory.
+    return "/deflect-data";
+#else
     char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
     if (!pref) {
         throw Error(std::string("Cannot find the folder for the game's data: ") + SDL_GetError() +
@@ -32,6 +41,7 @@ std::filesystem::path PlatformFolder() {
     std::filesystem::path path(pref);
     SDL_free(pref);
     return path;
+#endif
 }
 
 std::filesystem::path ChosenFolder() {

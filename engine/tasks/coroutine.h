@@ -13,6 +13,13 @@
 #error "GCC 12 and older miscompile coroutines; build with clang (cmake --preset release does)."
 #endif
 
+// WebAssembly in the browser has no tail calls, which a symmetric transfer
+// between coroutines needs; there a finished task resumes its awaiter in place
+// (see TaskPromiseBase::FinalAwaiter). Define it elsewhere to try that path.
+#if defined(__EMSCRIPTEN__) && !defined(DEFLECT_TASKS_RESUME_IN_PLACE)
+#define DEFLECT_TASKS_RESUME_IN_PLACE 1
+#endif
+
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace engine::coro {

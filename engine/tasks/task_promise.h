@@ -80,12 +80,26 @@ public:
     // Tasks start at once and run until their first real wait.
     coro::suspend_never initial_suspend() noexcept { return {}; }
 
+    // A finished task hands control to whoever waits for it. Natively that is
+    // a symmetric transfer (await_suspend returns the next coroutine). The
+    // browser's WebAssembly has no tail calls, so there the next coroutine is
+    // resumed from inside a void await_suspend instead: this frame counts as
+    // suspended by then, so the resumed code may destroy it, and nothing here
+    // touches it afterwards.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#ifdef DEFLECT_TASKS_RESUME_IN_PLACE
+        template <class P>
+        void await_suspend(coro::coroutine_handle<P> self) noexcept {
+            coro::coroutine_handle<> next = self.promise().Finish();
+            next.resume();
+        }
+#else
         template <class P>
         coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> self) noexcept {
             return self.promise().Finish();
         }
+#endif
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

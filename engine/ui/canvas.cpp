@@ -6,7 +6,8 @@
 #include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/objects.h"
+#include "engine/ui/canvas_registry.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -83,25 +84,44 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     return root;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>())
-        if (canvas->Enabled() && canvas->GetRectTransform() && RootCanvasOf(canvas->GetGameObject()) == canvas)
-            roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return roots;
-}
+const std::vector<Canvas*>& Canvas::RootCanvases() { return CanvasRegistry::Current().RootCanvases(); }
 
 void Canvas::UpdateCanvases() {
-    for (Canvas* canvas : RootCanvases()) {
+    CanvasRegistry& registry = CanvasRegistry::Current();
+    // Layout code may disable or destroy canvases: walk a copy (its storage is
+    // kept between frames) and skip canvases that have left the registry.
+    static std::vector<Canvas*> snapshot;
+    snapshot = registry.RootCanvases();
+    for (Canvas* canvas : snapshot) {
+        const auto& live = registry.Canvases();
+        if (std::find(live.begin(), live.end(), canvas) == live.end()) continue;
         canvas->Refresh();
         canvas->ArrangeLayouts();
     }
 }
 
+void Canvas::SetSortOrder(int order) noexcept {
+    if (order == sortOrder_) return;
+    sortOrder_ = order;
+    if (registry_) registry_->MarkOrderChanged();
+}
+
+Canvas::~Canvas() {
+    if (registry_) registry_->Remove(*this);
+}
+
+void Canvas::OnEnable() {
+    CanvasRegistry::Current().Add(*this);
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    if (registry_) registry_->Remove(*this);
+}
+
 void Canvas::Awake() {
     Engine::Current().Service<UiEventSystem>();
+    Engine::Current().Service<CanvasRenderer>();
     if (!GetRectTransform())
         throw NotSupportedError("The Canvas on '" + ObjectName() +
                                 "' needs a RectTransform; create its object with std::make_unique<RectTransform>().");
@@ -115,6 +135,7 @@ void Canvas::Reflect(FieldVisitor& v) {
     v.Field("sortOrder", sortOrder_);
     match_ = std::clamp(match_, 0.0f, 1.0f);
     if (!(constantScale_ > 0)) constantScale_ = 1.0f;
+    if (registry_) registry_->MarkOrderChanged();
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@
 // The canvases follow the screen at every UI update (each frame's Input stage,
 // before pointer events) and lay out their layout groups; a renderer draws
 // after calling UpdateCanvases() and walking RootCanvases() / VisitGraphics().
+// A canvas registers itself with the engine's CanvasRegistry while it is
+// enabled on an active object of a loaded scene (canvas_registry.h); that is
+// how RootCanvases() finds them without searching the scenes.
 
 #include <functional>
 #include <vector>
@@ -31,6 +34,7 @@
 namespace engine {
 
 class GameObject;
+class CanvasRegistry;
 class Graphic;
 class RectTransform;
 
@@ -50,7 +54,7 @@ public:
     // Values of 0 or less are ignored.
     void SetConstantScaleFactor(float scale) noexcept;
     int SortOrder() const noexcept { return sortOrder_; }
-    void SetSortOrder(int order) noexcept { sortOrder_ = order; }
+    void SetSortOrder(int order) noexcept;
 
     // Screen pixels per canvas unit for the current screen size.
     float ScaleFactor() const;
@@ -66,17 +70,26 @@ public:
 
     // The outermost canvas on `object` or above it, or nullptr.
     static Canvas* RootCanvasOf(const GameObject& object);
-    // Active, enabled outermost canvases of the loaded scenes, back to front.
-    static std::vector<Canvas*> RootCanvases();
+    // Active, enabled outermost canvases of the loaded scenes, back to front
+    // (CanvasRegistry::RootCanvases() of the current engine: see there for
+    // the order and how long the list stays valid).
+    static const std::vector<Canvas*>& RootCanvases();
     // Refresh and ArrangeLayouts for every root canvas.
     static void UpdateCanvases();
 
+    ~Canvas() override;
     void Awake() override;
-    // Fits itself to the screen at once, so that UI made right after it is placed correctly.
-    void OnEnable() override { Refresh(); }
+    // Joins the registry and fits itself to the screen at once, so that UI
+    // made right after it is placed correctly.
+    void OnEnable() override;
+    // Leaves the registry.
+    void OnDisable() override;
     void Reflect(FieldVisitor& visitor) override;
 
 private:
+    friend class CanvasRegistry;
+    CanvasRegistry* registry_ = nullptr;  // set while registered
+
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.0f;

@@ -27,6 +27,8 @@ void Image::Reflect(FieldVisitor& v) {
     v.Field("fillAmount", fillAmount_);
     v.Field("fillMethod", fillMethod_);
     v.Field("fillOrigin", fillOrigin_);
+    v.Field("type", type_);
+    v.Field("preserveAspect", preserveAspect_);
     fillAmount_ = std::clamp(fillAmount_, 0.0f, 1.0f);
 }
 

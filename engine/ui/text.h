@@ -1,9 +1,12 @@
 #pragma once
-// Text: a label, drawn in its colour inside its rectangle with the given
-// alignment. Fonts and glyph layout belong to the renderer; this is the data.
+// Text: a label (UTF-8), drawn in its colour inside its rectangle with the
+// given alignment, in its font or, when it has none, the canvas renderer's
+// default font. How lines wrap and what best fit does: text_layout.h.
 
 #include <string>
 
+#include "engine/core/ref.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_anchor.h"
 
@@ -19,6 +22,20 @@ public:
     void SetFontSize(int size) noexcept { fontSize_ = size < 1 ? 1 : size; }
     TextAnchor Alignment() const noexcept { return alignment_; }
     void SetAlignment(TextAnchor alignment) noexcept { alignment_ = alignment; }
+    // Empty: the renderer's default font.
+    Ref<Font> GetFont() const noexcept { return font_; }
+    void SetFont(Ref<Font> font) noexcept { font_ = font; }
+    // Lines break at the right edge (on by default); off, they run past it.
+    bool Wrap() const noexcept { return wrap_; }
+    void SetWrap(bool wrap) noexcept { wrap_ = wrap; }
+    // Shrinks the size, down to MinFontSize(), until the text fits its rectangle.
+    bool BestFit() const noexcept { return bestFit_; }
+    void SetBestFit(bool bestFit) noexcept { bestFit_ = bestFit; }
+    int MinFontSize() const noexcept { return minFontSize_; }
+    void SetMinFontSize(int size) noexcept { minFontSize_ = size < 1 ? 1 : size; }
+    // Multiplies the font's line height; not below 0.
+    float LineSpacing() const noexcept { return lineSpacing_; }
+    void SetLineSpacing(float spacing) noexcept { lineSpacing_ = spacing < 0 ? 0 : spacing; }
 
     void Reflect(FieldVisitor& visitor) override;
 
@@ -26,6 +43,11 @@ private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    Ref<Font> font_;
+    bool wrap_ = true;
+    bool bestFit_ = false;
+    int minFontSize_ = 10;
+    float lineSpacing_ = 1.0f;
 };
 
 }  // namespace engine

@@ -63,21 +63,41 @@ UiEventSystem::~UiEventSystem() { engine_.RemoveHook(hook_); }
 
 UiEventSystem& UiEventSystem::Instance() { return Engine::Current().Service<UiEventSystem>(); }
 
-std::vector<Graphic*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) const {
-    std::vector<Graphic*> hits;
+namespace {
+// What one raycast walk looks for: every hit (for RaycastAll) or only the
+// last one in draw order, which is the topmost.
+struct RaycastWalk {
+    glm::vec2 point;
+    std::vector<Graphic*>* hits = nullptr;
+    Graphic* topmost = nullptr;
+};
+
+void Raycast(RaycastWalk& walk) {
+    // One pointer captured: the visitor fits std::function's own storage, so no allocation.
+    RaycastWalk* w = &walk;
     for (Canvas* canvas : Canvas::RootCanvases()) {
-        canvas->VisitGraphics([&](Graphic& graphic, const CanvasGroupState& groups) {
-            if (groups.blocksRaycasts && graphic.RaycastTarget() && graphic.HitTest(screenPoint))
-                hits.push_back(&graphic);
+        canvas->VisitGraphics([w](Graphic& graphic, const CanvasGroupState& groups) {
+            if (groups.blocksRaycasts && graphic.RaycastTarget() && graphic.HitTest(w->point)) {
+                w->topmost = &graphic;
+                if (w->hits) w->hits->push_back(&graphic);
+            }
         });
     }
+}
+}  // namespace
+
+std::vector<Graphic*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) const {
+    std::vector<Graphic*> hits;
+    RaycastWalk walk{screenPoint, &hits};
+    Raycast(walk);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
 GameObject* UiEventSystem::RaycastTopmost(glm::vec2 screenPoint) const {
-    auto hits = RaycastAll(screenPoint);
-    return hits.empty() ? nullptr : &hits.front()->GetGameObject();
+    RaycastWalk walk{screenPoint};
+    Raycast(walk);
+    return walk.topmost ? &walk.topmost->GetGameObject() : nullptr;
 }
 
 void UiEventSystem::Update() {

@@ -67,6 +67,17 @@ void Builder::StartBuild(BuildableItem& blockTemplate) {
     clone.SetPositionInBlock(blockTemplate.PositionInBlock());
 }
 
+BuildableItem& Builder::BuildOn(BuildableItem& blockTemplate, SnapPoint& at) {
+    BuildableItem& clone = engine::Instantiate(blockTemplate);
+    clone.SetOriginal(&blockTemplate);
+    clone.SetPositionInBlock(blockTemplate.PositionInBlock());
+    glm::vec3 position = at.GetTransform().Position() - clone.PositionInBlock();
+    position.y = 0.0f;
+    clone.GetTransform().SetPosition(position);
+    BuildTarget(clone, at);
+    return clone;
+}
+
 void Builder::OnLongPressUpdated(engine::GestureRecognizer& gesture) {
     if (!IsActiveAndEnabled() || target || gesture.State() != engine::GestureState::Executing) return;
     glm::vec3 hitPoint;
@@ -94,6 +105,13 @@ void Builder::TargetBuildingState() {
 
     if (!TouchEnded()) return;
     target.Reset();
+    if (!candidate && freeing_) {
+        // Let go before its own cell turned free again: it goes back there.
+        candidate = freeing_.Get();
+        blockTransform.SetPosition(glm::vec3(candidate->GetTransform().Position() - block.PositionInBlock()) *
+                                   glm::vec3(1, 0, 1));
+        freeing_.Reset();
+    }
     if (candidate) {
         BuildTarget(block, *candidate);
     } else {
@@ -102,8 +120,12 @@ void Builder::TargetBuildingState() {
 }
 
 void Builder::Deconstruct(BuildableItem& built) {
+    blockPickedUp_.Invoke(built);
     StartBuild(*built.Original());
-    if (built.BuiltPoint()) TurnOnSnapPoint(built.BuiltPoint(), 0.0f);
+    if (built.BuiltPoint()) {
+        freeing_ = built.BuiltPoint();
+        TurnOnSnapPoint(built.BuiltPoint(), 0.0f);
+    }
     engine::Destroy(&built.GetGameObject());
 }
 
@@ -111,13 +133,17 @@ void Builder::BuildTarget(BuildableItem& block, SnapPoint& at) {
     block.SetBuiltPoint(&at);
     at.GetGameObject().SetActive(false);
     CreateInputCollider(block.GetTransform());
+    blockBuilt_.Invoke(block);
 }
 
 engine::Task Builder::TurnOnSnapPoint(engine::Ref<SnapPoint> point, float time) {
     const int milliseconds = static_cast<int>(time * 1000.0f);
     if (!co_await engine::Delay(milliseconds, DestroyCancellationToken())) co_return;
-    // A snap point that went with its scene in the meantime has nothing to free.
-    if (point) point->GetGameObject().SetActive(true);
+    // A snap point that went with its scene in the meantime has nothing to
+    // free, and one that took its block back is built on again.
+    if (!point || freeing_ != point) co_return;
+    freeing_.Reset();
+    point->GetGameObject().SetActive(true);
 }
 
 ColliderLinker& Builder::CreateInputCollider(engine::Transform& forTarget) {

@@ -56,6 +56,7 @@ void PhaseHooks::SnapPointConsumer(Transition& transition) {
     engine::Log::Info("LOADING EXIT DATA");
     if (auto data = std::dynamic_pointer_cast<LevelPreparer::ExitData>(transition.ExitData()))
         root_.snapPoints_ = data->SnapPoints;
+    board_.Restore(level_, LevelName());
 }
 
 void PhaseHooks::HideBuildPanel() { UIRoot::Instance().BuildPanel()->GetGameObject().SetActive(false); }
@@ -67,6 +68,7 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     data.IsWin = won;
     data.NextButtonCallback = engine::Action::Method<&GameRoot::Restart>(&root_);
     UIRoot::Instance().ResultScreen()->Show(data);
+    board_.Finish();
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",

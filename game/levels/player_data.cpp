@@ -1,5 +1,9 @@
 #include "game/levels/player_data.h"
 
+#include <limits>
+#include <optional>
+
+#include "engine/base/log.h"
 #include "engine/storage/stored_settings.h"
 
 using engine::StoredSettings;
@@ -25,6 +29,43 @@ std::string JoinWithCommas(const std::vector<std::string>& parts) {
     return text;
 }
 
+// The integer under `key`, `fallback` when absent. A text value, or a number
+// outside [min, max], is logged once and replaced in the store by what it reads as.
+int CheckedInt(const char* key, int fallback, int min, int max) {
+    std::optional<engine::SettingValue> stored = StoredSettings::Backend().Find(key);
+    if (!stored) return fallback;
+    if (const int* number = std::get_if<int>(&*stored)) {
+        if (*number >= min && *number <= max) return *number;
+        int safe = *number < min ? min : max;
+        engine::Log::Warning("The stored value of '" + std::string(key) + "' is " + std::to_string(*number) +
+                             ", outside " + std::to_string(min) + " to " + std::to_string(max) + "; it is now " +
+                             std::to_string(safe) + ".");
+        StoredSettings::SetInt(key, safe);
+        return safe;
+    }
+    engine::Log::Warning("The stored value of '" + std::string(key) + "' is text, not a number; it is now " +
+                         std::to_string(fallback) + ".");
+    StoredSettings::SetInt(key, fallback);
+    return fallback;
+}
+
+int AnyInt(const char* key, int fallback) {
+    return CheckedInt(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+// The text under `key`, `fallback` when absent; a number there is logged and replaced.
+std::string CheckedText(const char* key, const char* fallback) {
+    std::optional<engine::SettingValue> stored = StoredSettings::Backend().Find(key);
+    if (!stored) return fallback;
+    if (const std::string* text = std::get_if<std::string>(&*stored)) return *text;
+    engine::Log::Warning("The stored value of '" + std::string(key) + "' is a number, not text; it is now '" +
+                         fallback + "'.");
+    StoredSettings::SetString(key, fallback);
+    return fallback;
+}
+
+int Clamp(int value, int min, int max) { return value < min ? min : value > max ? max : value; }
+
 }  // namespace
 
 PlayerData& PlayerData::Instance() {
@@ -33,23 +74,23 @@ PlayerData& PlayerData::Instance() {
 }
 
 int PlayerData::CurrentLevel() const {
-    return StoredSettings::GetInt("Level", 1);
+    return CheckedInt("Level", 1, 1, MAX_LEVEL);
 }
 
 void PlayerData::SetCurrentLevel(int value) {
-    StoredSettings::SetInt("Level", value);
+    StoredSettings::SetInt("Level", Clamp(value, 1, MAX_LEVEL));
 }
 
 int PlayerData::LevelCount() const {
-    return StoredSettings::GetInt("LevelCount", 1);
+    return CheckedInt("LevelCount", 1, 1, MAX_LEVEL_COUNT);
 }
 
 void PlayerData::SetLevelCount(int value) {
-    StoredSettings::SetInt("LevelCount", value);
+    StoredSettings::SetInt("LevelCount", Clamp(value, 1, MAX_LEVEL_COUNT));
 }
 
 bool PlayerData::IsSound() const {
-    return StoredSettings::GetInt(IS_SOUND_KEY, 1) == 1;
+    return AnyInt(IS_SOUND_KEY, 1) == 1;
 }
 
 void PlayerData::SetIsSound(bool value) {
@@ -57,7 +98,7 @@ void PlayerData::SetIsSound(bool value) {
 }
 
 int PlayerData::Coins() const {
-    return StoredSettings::GetInt("Coins", 0);
+    return AnyInt("Coins", 0);
 }
 
 void PlayerData::SetCoins(int value) {
@@ -65,7 +106,7 @@ void PlayerData::SetCoins(int value) {
 }
 
 int PlayerData::LoseStrick() const {
-    return StoredSettings::GetInt("LoseStrick", 0);
+    return AnyInt("LoseStrick", 0);
 }
 
 void PlayerData::SetLoseStrick(int value) {
@@ -73,7 +114,7 @@ void PlayerData::SetLoseStrick(int value) {
 }
 
 std::string PlayerData::CurrentSkin() const {
-    return StoredSettings::GetString("CurrentSkin", "");
+    return CheckedText("CurrentSkin", "");
 }
 
 void PlayerData::SetCurrentSkin(std::string_view value) {
@@ -85,11 +126,35 @@ bool PlayerData::HaveSkin() const {
 }
 
 std::vector<std::string> PlayerData::UnlockedSkins() const {
-    return SplitAtCommas(StoredSettings::GetString(UNLOCKED_SKINS_KEY, ""));
+    return SplitAtCommas(CheckedText(UNLOCKED_SKINS_KEY, ""));
 }
 
 void PlayerData::UnlockSkin(std::string_view skinName) {
     std::vector<std::string> skins = UnlockedSkins();
     skins.emplace_back(skinName);
     StoredSettings::SetString(UNLOCKED_SKINS_KEY, JoinWithCommas(skins));
+}
+
+bool PlayerData::IsHaptics() const {
+    return StoredSettings::GetInt(IS_HAPTICS_KEY, 1) == 1;
+}
+
+void PlayerData::SetIsHaptics(bool value) {
+    StoredSettings::SetInt(IS_HAPTICS_KEY, value ? 1 : 0);
+}
+
+bool PlayerData::HasSavedBoard() const {
+    return StoredSettings::HasKey(SAVED_BOARD_KEY);
+}
+
+std::string PlayerData::SavedBoard() const {
+    return StoredSettings::GetString(SAVED_BOARD_KEY, "");
+}
+
+void PlayerData::SetSavedBoard(std::string_view text) {
+    StoredSettings::SetString(SAVED_BOARD_KEY, text);
+}
+
+void PlayerData::ClearSavedBoard() {
+    StoredSettings::DeleteKey(SAVED_BOARD_KEY);
 }

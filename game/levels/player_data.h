@@ -5,7 +5,13 @@
 // PlayerData holds no copy of its own: every property reads or writes the
 // engine's stored settings at the moment it is used, so a value written
 // anywhere (through this class or straight into the store) is what the next
-// read sees. No value is checked; any integer may be stored. Main thread only.
+// read sees. Main thread only.
+//
+// Stored values are checked on reading, since a store can be damaged or
+// edited: "Level" and "LevelCount" are kept within 1 and their maximum, and a
+// key that holds the wrong type reads as its default. A bad value logs one
+// warning and is replaced in the store by the value it reads as. Writes of
+// Level and LevelCount saturate at the same bounds, so "+ 1" never overflows.
 
 #include <string>
 #include <string_view>
@@ -15,6 +21,11 @@ class PlayerData {
 public:
     static constexpr const char* UNLOCKED_SKINS_KEY = "UnlockedSkins";
     static constexpr const char* IS_SOUND_KEY = "IsSound";
+    static constexpr const char* IS_HAPTICS_KEY = "IsHaptics";
+    static constexpr const char* SAVED_BOARD_KEY = "SavedBoard";
+    // Far beyond any play, far below the int range.
+    static constexpr int MAX_LEVEL = 1000000;
+    static constexpr int MAX_LEVEL_COUNT = 1000000000;
 
     // The single instance, made on first use and kept for the rest of the run.
     static PlayerData& Instance();
@@ -22,11 +33,12 @@ public:
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
 
-    // The 1-based level to play next ("Level"; 1 when absent).
+    // The 1-based level to play next ("Level"; 1 when absent; 1 to MAX_LEVEL).
     int CurrentLevel() const;
     void SetCurrentLevel(int value);
 
-    // The number of level starts so far plus one ("LevelCount"; 1 when absent).
+    // The number of level starts so far plus one ("LevelCount"; 1 when absent;
+    // 1 to MAX_LEVEL_COUNT).
     int LevelCount() const;
     void SetLevelCount(int value);
 
@@ -56,6 +68,17 @@ public:
     // Appends `skinName` to the list (even when it is already there) and
     // stores the list joined by ",".
     void UnlockSkin(std::string_view skinName);
+
+    // The haptics switch ("IsHaptics", stored like IsSound; absent reads on).
+    bool IsHaptics() const;
+    void SetIsHaptics(bool value);
+
+    // The unfinished board of the level being played ("SavedBoard", text in
+    // SavedBoard's form; absent when no level is half built).
+    bool HasSavedBoard() const;
+    std::string SavedBoard() const;
+    void SetSavedBoard(std::string_view text);
+    void ClearSavedBoard();
 
 private:
     PlayerData() = default;

@@ -25,21 +25,51 @@ TEST(AppOptions, ACommandLineSetsEveryOption) {
     EXPECT_EQ(none.levels, 0);
     EXPECT_FALSE(none.seed.has_value());
     EXPECT_TRUE(ParseAppOptions({"--headless", "--autoplay"}).autoplay);
+    // The edges of each range are accepted as written.
+    EXPECT_EQ(ParseAppOptions({"--levels", "2147483647"}).levels, 2147483647);
+    EXPECT_EQ(ParseAppOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
+
+    const AppOptions shot = ParseAppOptions({"--screenshot", "s.png", "--frames", "30", "--size", "1170x2532", "--autoplay"});
+    EXPECT_EQ(shot.screenshotFile, "s.png");
+    EXPECT_EQ(shot.frames, 30);
+    EXPECT_EQ(shot.size, glm::ivec2(1170, 2532));
+    EXPECT_TRUE(shot.autoplay);
+    EXPECT_EQ(ParseAppOptions({"--screenshot", "s.png"}).frames, 120);
 }
 
 TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
+    const std::string levels = "The option --levels takes a whole number from 1 to 2147483647, not ";
+    const std::string seed = "The option --seed takes a whole number from 0 to 18446744073709551615, not ";
     const Case cases[] = {
         {{"--level", "3"}, "Unknown argument '--level'; see --help."},
         {{"--headless", "--data-dir"}, "The option --data-dir needs a value; see --help."},
-        {{"--levels", "0"}, "The option --levels takes a whole number of at least 1, not '0'."},
-        {{"--levels", "5x"}, "The option --levels takes a whole number of at least 1, not '5x'."},
-        {{"--seed", "-1"}, "The option --seed takes a whole number of at least 0, not '-1'."},
-        {{"--autoplay"}, "--autoplay and --script drive the headless game; add --headless."},
-        {{"--script", "play.input"}, "--autoplay and --script drive the headless game; add --headless."},
+        {{"--data-dir", ""}, "The option --data-dir needs a value that is not empty; see --help."},
+        {{"--headless", "--script", ""}, "The option --script needs a value that is not empty; see --help."},
+        {{"--levels", "0"}, levels + "'0'."},
+        {{"--levels", "5x"}, levels + "'5x'."},
+        {{"--levels", " 5"}, levels + "' 5'."},
+        {{"--levels", "+5"}, levels + "'+5'."},
+        // Past the int range, past 32 bits, and past 64 bits: refused, never wrapped.
+        {{"--levels", "2147483648"}, levels + "'2147483648'."},
+        {{"--levels", "4294967297"}, levels + "'4294967297'."},
+        {{"--max-seconds", "99999999999999999999"},
+         "The option --max-seconds takes a whole number from 1 to 2147483647, not '99999999999999999999'."},
+        {{"--seed", "-1"}, seed + "'-1'."},
+        {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
+        {{"--autoplay"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
+        {{"--script", "play.input"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
+        {{"--autoplay"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
+        {{"--script", "play.input"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
+        {{"--size", "1080"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080'."},
+        {{"--size", "0x1920"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '0x1920'."},
+        {{"--size", "1080x-5"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080x-5'."},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot draws with the real renderer; leave out --headless."},
+        {{"--frames", "10"}, "--frames counts the frames before a --screenshot; add one."},
+        {{"--screenshot", "a.png", "--frames", "0"}, "The option --frames takes a whole number from 1 to 2147483647, not '0'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -47,7 +77,7 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
             ParseAppOptions(c.args);
             ADD_FAILURE() << "accepted";
         } catch (const engine::Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.what(), c.message);
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,12 +75,38 @@ TEST(InputScript, BadLinesNameTheLineAndTheReason) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
-    try {
-        InputScript::Load("no/such.input");
-        ADD_FAILURE() << "loaded a missing file";
-    } catch (const engine::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read input script 'no/such.input'.");
+}
+
+TEST(InputScript, LoadTakesOnlyARegularFileOfBoundedSize) {
+    const std::string folder = ::testing::TempDir();
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"no/such.input", "Cannot read input script 'no/such.input': there is no such file."},
+        {folder, "Cannot read input script '" + folder + "': it is not a regular file."},
+        // A device that never ends is refused before a byte is read.
+        {"/dev/zero", "Cannot read input script '/dev/zero': it is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        try {
+            InputScript::Load(c.path);
+            ADD_FAILURE() << "loaded " << c.path;
+        } catch (const engine::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
+    // One byte over the limit, in a sparse file (no disk is used for its zeros).
+    const std::string big = folder + "/too_big.input";
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);
+    try {
+        InputScript::Load(big);
+        ADD_FAILURE() << "loaded a file over the limit";
+    } catch (const engine::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("it is larger than 67108864 bytes"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(big);
 }
 
 }  // namespace

@@ -188,6 +188,31 @@ TEST_F(Builder, LongPressPicksABuiltBlockUpAndFreesItsSnapPointFromTheNextFrame)
     EXPECT_FALSE(snap.GetGameObject().ActiveSelf());
 }
 
+TEST_F(Builder, APickedUpBlockLetGoOnTheNextFrameGoesBackOnItsOwnCell) {
+    SnapPoint& snap = board.AddSnapPoint(kCell);
+    BuildableItem& blockTemplate = board.AddTemplate("Reflector", {5000, 0, 0}, {1, 0, 0});
+    DragFromPanel(blockTemplate, kCell);
+    board.Press(kCell, 0);
+    ASSERT_TRUE(board.world.StepUntil([&] { return static_cast<bool>(board.builder->Target()); }, 120));
+    engine::Ref<BuildableItem> held = board.builder->Target();
+
+    // Its snap point turns on only after the Builder's step of this frame.
+    board.Release(kCell);
+    EXPECT_FALSE(board.builder->Target());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->BuiltPoint(), &snap);
+    ExpectNear(held->GetTransform().Position(), {4, 0, 10});
+    board.world.Step(2);
+    EXPECT_FALSE(snap.GetGameObject().ActiveSelf());  // built on, not freed behind the block's back
+    EXPECT_EQ(BuildingWorld::BuiltBlocks().size(), 1u);
+
+    // It can be picked up again as any built block.
+    board.Press(kCell, 0);
+    ASSERT_TRUE(board.world.StepUntil([&] { return static_cast<bool>(board.builder->Target()); }, 120));
+    board.world.Step();
+    EXPECT_TRUE(snap.GetGameObject().ActiveSelf());
+}
+
 TEST_F(Builder, ALongPressReleasedEarlyOrOnAFreeSnapPointPicksNothing) {
     SnapPoint& snap = board.AddSnapPoint(kCell);
     SnapPoint& other = board.AddSnapPoint({-5, 0, 10});

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -79,11 +80,19 @@ TEST_F(LevelChoice, UnusableStoredOrdersAreReplaced) {
                             "0,1,2,3,4,5,6,7,8,", ""}) {
         engine::StoredSettings::SetString(LevelBuilder::RANDOM_LEVELS_KEY, bad);
         int loops = 0;
+        engine::ScopedLogCapture log;
         LevelBuilder::GetLevelData(12, true, loops);
         std::string now = engine::StoredSettings::GetString(LevelBuilder::RANDOM_LEVELS_KEY);
         EXPECT_NE(now, bad);
         EXPECT_EQ(std::count(now.begin(), now.end(), ','), 9) << bad;
+        // A damaged order is reported; an empty one is simply not made yet.
+        EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size(), *bad ? 1u : 0u) << bad;
     }
+    engine::StoredSettings::SetInt(LevelBuilder::RANDOM_LEVELS_KEY, 7);  // the wrong type
+    int wrongType = 0;
+    LevelBuilder::GetLevelData(12, true, wrongType);
+    std::string remade = engine::StoredSettings::GetString(LevelBuilder::RANDOM_LEVELS_KEY);
+    EXPECT_EQ(std::count(remade.begin(), remade.end(), ','), 9);
     // A good one, with spaces and signs, is kept.
     engine::StoredSettings::SetString(LevelBuilder::RANDOM_LEVELS_KEY, " 3,+0,2,1,4,5,6,7,8,9 ");
     int loops = 0;

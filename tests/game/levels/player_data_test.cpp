@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/storage/stored_settings.h"
 #include "game/levels/player_data.h"
@@ -49,6 +50,49 @@ TEST_F(PlayerDataTest, EachPropertyLivesInItsOwnKey) {
     StoredSettings::SetInt("Level", 40);
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 40);
     EXPECT_EQ(&PlayerData::Instance(), &data_);
+}
+
+TEST_F(PlayerDataTest, ADamagedValueReadsAsASafeOneWithOneWarningAndIsRepaired) {
+    struct Case {
+        const char* key;
+        engine::SettingValue stored;
+        int (PlayerData::*read)() const;
+        int reads;
+    };
+    const Case cases[] = {
+        {"Level", 2147483647, &PlayerData::CurrentLevel, PlayerData::MAX_LEVEL},
+        {"Level", -1, &PlayerData::CurrentLevel, 1},
+        {"Level", 0, &PlayerData::CurrentLevel, 1},
+        {"Level", std::string("seven"), &PlayerData::CurrentLevel, 1},
+        {"LevelCount", 2147483647, &PlayerData::LevelCount, PlayerData::MAX_LEVEL_COUNT},
+        {"LevelCount", -2147483647 - 1, &PlayerData::LevelCount, 1},
+        {"Coins", std::string("lots"), &PlayerData::Coins, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        StoredSettings::Backend().Set(c.key, c.stored);
+        engine::ScopedLogCapture log;
+        EXPECT_EQ((data_.*c.read)(), c.reads);
+        EXPECT_EQ((data_.*c.read)(), c.reads);
+        ASSERT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+        EXPECT_NE(log->Lines().front().find(c.key), std::string::npos) << log->Lines().front();
+        EXPECT_EQ(StoredSettings::GetInt(c.key, -99), c.reads);
+    }
+
+    // A wrong type in a text key, too.
+    StoredSettings::SetInt("CurrentSkin", 5);
+    EXPECT_EQ(data_.CurrentSkin(), "");
+    EXPECT_EQ(StoredSettings::GetString("CurrentSkin", "?"), "");
+}
+
+TEST_F(PlayerDataTest, CountersSaturateInsteadOfOverflowing) {
+    StoredSettings::SetInt("Level", PlayerData::MAX_LEVEL);
+    data_.SetCurrentLevel(data_.CurrentLevel() + 1);  // a win at the top
+    EXPECT_EQ(data_.CurrentLevel(), PlayerData::MAX_LEVEL);
+    data_.SetLevelCount(2147483647);
+    EXPECT_EQ(StoredSettings::GetInt("LevelCount"), PlayerData::MAX_LEVEL_COUNT);
+    data_.SetLevelCount(data_.LevelCount() + 1);
+    EXPECT_EQ(data_.LevelCount(), PlayerData::MAX_LEVEL_COUNT);
 }
 
 TEST_F(PlayerDataTest, TheSoundSwitchIsOnOnlyForAStoredOne) {

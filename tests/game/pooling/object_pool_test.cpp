@@ -113,10 +113,11 @@ TEST_F(ObjectPool, PushQueuesWhatItIsGivenAndAdoptsForeignObjects) {
 
     // A destroyed object is ignored, also while its destruction is still pending.
     auto& doomed = GameObject::Create("doomed").AddComponent<Token>();
+    Ref<Token> doomedRef(&doomed);  // taken while it lives: a destroyed object is never touched
     engine::Destroy(&doomed.GetGameObject());
-    pool.Push(&doomed);
+    pool.Push(doomedRef);
     world.Step();
-    pool.Push(Ref<Token>(&doomed));
+    pool.Push(doomedRef);
     EXPECT_EQ(pool.Capacity(), 2);
     EXPECT_EQ(pool.InactiveCount(), 1);
 }

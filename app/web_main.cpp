@@ -1,0 +1,68 @@
+// The browser build's entry point. On a page the game runs in the browser's
+// frame callback; under node (--headless) it runs to the end like the
+// desktop executable, with the same command line (see app_options.h).
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <emscripten.h>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, deflect_page_failed, (const char* message), {
+    if (typeof Module !== 'undefined' && Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+});
+// clang-format on
+
+void PageFrame(void* app) {
+    try {
+        static_cast<GameApp*>(app)->Frame();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "deflect: %s\n", e.what());
+        deflect_page_failed(e.what());
+        emscripten_cancel_main_loop();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    try {
+        options = ParseAppOptions(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    if (options.headless) {
+        try {
+            GameApp app(options);
+            return app.Run();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "deflect: %s\n", e.what());
+            return 1;
+        }
+    }
+    GameApp* app = nullptr;
+    try {
+        app = new GameApp(options);  // lives as long as the page
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "deflect: %s\n", e.what());
+        deflect_page_failed(e.what());
+        return 1;
+    }
+    // The browser's frame callback drives the game from here on; main never returns.
+    emscripten_set_main_loop_arg(PageFrame, app, 0, true);
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "engine/platform/web/web_platform.h"
+
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_state.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+WebPlatform* g_platform = nullptr;
+
+// clang-format off
+// The page's safe-area insets in CSS pixels, measured on a probe element.
+EM_JS(void, deflect_safe_area, (double* out), {
+    var probe = document.getElementById('deflect-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'deflect-safe-area';
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    HEAPF64[(out >> 3) + 0] = parseFloat(style.paddingLeft) || 0;
+    HEAPF64[(out >> 3) + 1] = parseFloat(style.paddingBottom) || 0;
+    HEAPF64[(out >> 3) + 2] = parseFloat(style.paddingRight) || 0;
+    HEAPF64[(out >> 3) + 3] = parseFloat(style.paddingTop) || 0;
+});
+
+EM_JS(int, deflect_coarse_pointer, (), {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+});
+// clang-format on
+
+InputState* Input() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? &engine->Service<InputState>() : nullptr;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    InputState* input = Input();
+    if (!input || !g_platform) return EM_TRUE;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        glm::vec2 p = g_platform->ToScreen(touch.clientX, touch.clientY);
+        int id = static_cast<int>(touch.identifier);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: input->Enqueue(InputEvent::TouchDown(id, p)); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: input->Enqueue(InputEvent::TouchMove(id, p)); break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: input->Enqueue(InputEvent::TouchUp(id, p)); break;
+            default: input->Enqueue(InputEvent::TouchCancel(id, p)); break;
+        }
+    }
+    return EM_TRUE;  // no page scroll, zoom or emulated mouse events
+}
+
+int Button(unsigned short button) { return button == 0 ? 0 : button == 2 ? 1 : 2; }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    InputState* input = Input();
+    if (!input || !g_platform) return EM_FALSE;
+    glm::vec2 p = g_platform->ToScreen(event->clientX, event->clientY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN: input->Enqueue(InputEvent::MouseDown(p, Button(event->button))); return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEUP: input->Enqueue(InputEvent::MouseUp(p, Button(event->button))); return EM_FALSE;
+        default: input->Enqueue(InputEvent::MouseMove(p)); return EM_FALSE;
+    }
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (g_platform) g_platform->OnVisibility(event->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    Log::Error("The browser took the WebGL2 context away; reload the page to draw again.");
+    return EM_TRUE;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() {
+    if (g_platform) throw Error("A WebPlatform already runs; the page has one canvas.");
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
+        throw Error("The page has no canvas with the id \"canvas\"; the game draws into it.");
+
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    context_ = static_cast<int>(emscripten_webgl_create_context(kCanvas, &attributes));
+    if (context_ <= 0)
+        throw Error("This browser gives no WebGL2 context (error " + std::to_string(context_) +
+                    "); the game needs WebGL2.");
+    emscripten_webgl_make_context_current(context_);
+
+    g_platform = this;
+    mobile_ = deflect_coarse_pointer() != 0;
+    Resize();
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+}
+
+WebPlatform::~WebPlatform() {
+    emscripten_html5_remove_all_event_listeners();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+    g_platform = nullptr;
+}
+
+float WebPlatform::ScreenDpi() const {
+    return static_cast<float>((mobile_ ? 160.0 : 96.0) * pixelRatio_);
+}
+
+void WebPlatform::PumpEvents() { Resize(); }
+
+void WebPlatform::Resize() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0)) ratio = 1.0;
+    glm::ivec2 size(static_cast<int>(w * ratio + 0.5), static_cast<int>(h * ratio + 0.5));
+    if (size.x < 1) size.x = 1;
+    if (size.y < 1) size.y = 1;
+    cssSize_ = {w, h};
+    pixelRatio_ = ratio;
+    if (size == size_) return;
+    size_ = size;
+    emscripten_set_canvas_element_size(kCanvas, size_.x, size_.y);
+    // The insets change with the page's size and orientation only.
+    double insets[4] = {0, 0, 0, 0};
+    deflect_safe_area(insets);
+    safeArea_ = glm::vec4(insets[0], insets[1], insets[2], insets[3]) * static_cast<float>(ratio);
+}
+
+glm::vec2 WebPlatform::ToScreen(double cssX, double cssY) const {
+    // The canvas fills the page from its top-left corner.
+    double sx = cssSize_.x > 0 ? size_.x / cssSize_.x : pixelRatio_;
+    double sy = cssSize_.y > 0 ? size_.y / cssSize_.y : pixelRatio_;
+    return {static_cast<float>(cssX * sx), static_cast<float>(size_.y - cssY * sy)};
+}
+
+void WebPlatform::OnVisibility(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) emscripten_pause_main_loop();
+    else emscripten_resume_main_loop();
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The browser platform: the page's canvas ("#canvas"), which fills the page,
+// drawn at the device pixel ratio through a WebGL2 context (the same GLES 3.0
+// dialect as the desktop). Browser build only.
+//
+// Input: touches on the canvas, and the mouse (pressed on the canvas, moved
+// and released anywhere on the window, so a drag that leaves the canvas still
+// ends). Positions are in drawing-buffer pixels from the bottom-left corner.
+// The page's own scrolling and zooming are suppressed.
+//
+// Visibility: while the page is hidden the browser's frame callback is paused
+// (emscripten_pause_main_loop), and resumed when the page shows again. The
+// frame loop bounds one frame's time, so the hidden time does not count.
+//
+// Main thread only; one WebPlatform at a time.
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/platform.h"
+
+namespace engine {
+
+class WebPlatform : public Platform {
+public:
+    // Throws engine::Error when the page has no canvas "#canvas" or the
+    // browser gives no WebGL2 context.
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    glm::ivec2 ScreenSize() const override { return size_; }
+    // CSS assumes 96 pixels to the inch; phones show about 160 CSS pixels to
+    // the inch. Either is scaled by the device pixel ratio.
+    float ScreenDpi() const override;
+    // True where the page is used by touch (a coarse pointer).
+    bool IsMobile() const override { return mobile_; }
+    bool Renders() const override { return true; }
+    // Follows the canvas's size on the page and the device pixel ratio.
+    void PumpEvents() override;
+
+    // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
+    // pixels: x left, y bottom, z right, w top.
+    glm::vec4 SafeAreaInsets() const override { return safeArea_; }
+    double DevicePixelRatio() const noexcept { return pixelRatio_; }
+    bool Hidden() const noexcept { return hidden_; }
+
+    // For the callbacks of the html5 API.
+    void OnVisibility(bool hidden);
+    glm::vec2 ToScreen(double cssX, double cssY) const;
+
+private:
+    void Resize();
+
+    int context_ = 0;
+    glm::ivec2 size_{1, 1};
+    glm::dvec2 cssSize_{1.0, 1.0};
+    double pixelRatio_ = 1.0;
+    glm::vec4 safeArea_{0.0f};
+    bool mobile_ = false;
+    bool hidden_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+# The browser build's executable: deflect.js, deflect.wasm and the packed
+# assets (deflect.data). The same files run on the page and, with --headless,
+# in node. Included from app/CMakeLists.txt on emscripten.
+add_executable(deflect ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+target_compile_options(deflect PRIVATE ${DEFLECT_WARNINGS})
+target_link_libraries(deflect PRIVATE deflect_app)
+set_target_properties(deflect PROPERTIES SUFFIX ".js")
+target_link_options(deflect PRIVATE
+  -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -lidbfs.js
+  "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/node_files.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+# The packed assets are part of the link: relink when one changes.
+file(GLOB_RECURSE DEFLECT_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS ${DEFLECT_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/node_files.js)
