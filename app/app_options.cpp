@@ -51,7 +51,7 @@ glm::ivec2 Size(const std::string& option, const std::string& text) {
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N] [--size WxH]\n"
+           "               [--max-seconds S] [--dev] [--seed N] [--sound] [--size WxH]\n"
            "               [--screenshot FILE.png [--frames N]] [--replay CODE]\n";
 }
 
@@ -68,6 +68,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;
         else if (a == "--seed") o.seed = Number(a, Value(args, i), 0, std::numeric_limits<std::uint64_t>::max());
+        else if (a == "--sound") o.sound = true;
         else if (a == "--screenshot") o.screenshotFile = Value(args, i);
         else if (a == "--frames") {
             o.frames = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));

@@ -13,6 +13,7 @@
 //                       damaged code is refused here
 //   --seed N            seeds the shared random source (without it, the
 //                       operating system's entropy seeds it at start-up)
+//   --sound             headless: plays sound through the audio device too (a window always does)
 //   --screenshot FILE   draws --frames frames with the real renderer (fixed frame time, no
 //                       window shown), writes the last one to FILE as a PNG and quits
 //   --frames N          frames drawn before the picture is taken (default 120)
@@ -36,6 +37,7 @@ struct AppOptions {
     bool dev = false;
     std::optional<std::uint64_t> seed;
     std::string replay;  // the code as given; empty: a normal game
+    bool sound = false;
     std::string screenshotFile;
     int frames = 120;
     // Zero: the platform's default.

@@ -11,6 +11,7 @@
 #include "app/autoplayer.h"
 #include "app/replay_player.h"
 #include "engine/analytics/analytics_client.h"
+#include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/objects.h"
@@ -122,6 +123,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
         replayer_ = std::make_unique<ReplayPlayer>(std::move(code), options_.replay);
     }
     engine::SceneManager::SetIsEditor(options_.dev);
+    if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
     // Every shipped file is read once now: a broken install shows before its first level.
     LevelBuilder::ClearChoice();
     const auto& faults = engine::ContentCheck::Run();
@@ -191,6 +193,7 @@ double GameApp::WindowFrameTime() {
 void GameApp::RunEngineFrame(double dt) {
     engine_->Frame(dt);
     ++engineFrames_;
+    engine::AnalyticsClient::Current().Update();
     WatchFinish();
     if (autoplayer_) autoplayer_->Update();
     if (replayer_) replayer_->Update();
