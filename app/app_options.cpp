@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/errors.h"
+#include "game/flow/replay_code.h"
 
 namespace {
 
@@ -29,15 +30,34 @@ std::uint64_t Number(const std::string& option, const std::string& text, std::ui
 
 constexpr std::uint64_t kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
 
+
+glm::ivec2 Size(const std::string& option, const std::string& text) {
+    auto x = text.find('x');
+    auto dimension = [&](const std::string& part) {
+        char* end = nullptr;
+        long value = std::strtol(part.c_str(), &end, 10);
+        bool ok = !part.empty() && *end == '\0' && value >= 16 && value <= 8192 && part[0] != '+' && part[0] != '-';
+        return ok ? static_cast<int>(value) : 0;
+    };
+    glm::ivec2 size(0);
+    if (x != std::string::npos) size = {dimension(text.substr(0, x)), dimension(text.substr(x + 1))};
+    if (size.x == 0 || size.y == 0)
+        throw engine::Error("The option " + option + " takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '" +
+                            text + "'.");
+    return size;
+}
+
 }  // namespace
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N]\n";
+           "               [--max-seconds S] [--dev] [--seed N] [--sound] [--size WxH]\n"
+           "               [--screenshot FILE.png [--frames N]] [--replay CODE]\n";
 }
 
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
     AppOptions o;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless") o.headless = true;
@@ -48,10 +68,25 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;
         else if (a == "--seed") o.seed = Number(a, Value(args, i), 0, std::numeric_limits<std::uint64_t>::max());
+        else if (a == "--sound") o.sound = true;
+        else if (a == "--screenshot") o.screenshotFile = Value(args, i);
+        else if (a == "--frames") {
+            o.frames = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));
+            framesGiven = true;
+        } else if (a == "--size") o.size = Size(a, Value(args, i));
+        else if (a == "--replay") {
+            o.replay = Value(args, i);
+            ReplayCode::Parse(o.replay);  // a damaged code stops here, with its reason
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw engine::Error("Unknown argument '" + a + "'; see --help.");
     }
-    if ((o.autoplay || !o.scriptFile.empty()) && !o.headless)
-        throw engine::Error("--autoplay and --script drive the headless game; add --headless.");
+    if (!o.screenshotFile.empty() && o.headless)
+        throw engine::Error("--screenshot draws with the real renderer; leave out --headless.");
+    if (framesGiven && o.screenshotFile.empty()) throw engine::Error("--frames counts the frames before a --screenshot; add one.");
+    if ((o.autoplay || !o.scriptFile.empty()) && !o.headless && o.screenshotFile.empty())
+        throw engine::Error("--autoplay and --script drive the headless game or a --screenshot; add --headless.");
+    if (!o.replay.empty() && (o.autoplay || !o.scriptFile.empty()))
+        throw engine::Error("--replay plays its code on its own; leave out --autoplay and --script.");
     return o;
 }

@@ -8,15 +8,24 @@
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
+//   --replay CODE       plays a won level's replay code back (a window, or
+//                       headless); progress and analytics are left alone. A
+//                       damaged code is refused here
 //   --seed N            seeds the shared random source (without it, the
 //                       operating system's entropy seeds it at start-up)
-// Numbers are plain decimal digits within each option's range (--levels and
-// --max-seconds 1 to 2147483647, --seed 0 to 2^64-1); values are never empty.
-
+//   --sound             headless: plays sound through the audio device too (a window always does)
+//   --screenshot FILE   draws --frames frames with the real renderer (fixed frame time, no
+//                       window shown), writes the last one to FILE as a PNG and quits
+//   --frames N          frames drawn before the picture is taken (default 120)
+//   --size WxH          the window's (or headless screen's) size in pixels
+// Numbers are plain decimal digits within each option's range (--levels,
+// --frames and --max-seconds 1 to 2147483647, --seed 0 to 2^64-1); values are never empty.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 struct AppOptions {
     bool headless = false;
@@ -27,6 +36,12 @@ struct AppOptions {
     double maxSeconds = 1800;
     bool dev = false;
     std::optional<std::uint64_t> seed;
+    std::string replay;  // the code as given; empty: a normal game
+    bool sound = false;
+    std::string screenshotFile;
+    int frames = 120;
+    // Zero: the platform's default.
+    glm::ivec2 size{0, 0};
     bool help = false;
 };
 

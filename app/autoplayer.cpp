@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
-#include "engine/platform/headless/headless_platform.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -32,9 +32,9 @@ void Autoplayer::Update() {
         Step step = steps_.front();
         steps_.pop_front();
         switch (step.kind) {
-            case Kind::Down: platform_.PointerDown(step.position); break;
-            case Kind::Move: platform_.PointerMove(step.position); break;
-            case Kind::Up: platform_.PointerUp(step.position); break;
+            case Kind::Down: input_.PointerDown(step.position); break;
+            case Kind::Move: input_.PointerMove(step.position); break;
+            case Kind::Up: input_.PointerUp(step.position); break;
             case Kind::Wait: break;
         }
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // Autoplayer: plays the game as a person would, through the real input path
-// of the headless platform: it presses a panel entry, drags to that block's
+// (the platform's scripted input source, headless or windowed): it presses a panel entry, drags to that block's
 // preferred snap point and lets go; drags the power slider and lets go; and
 // presses the result screen's button. It only ever sends pointer events.
 //
@@ -11,12 +11,12 @@
 #include <glm/vec2.hpp>
 
 namespace engine {
-class HeadlessPlatform;
+class ScriptedInput;
 }
 
 class Autoplayer {
 public:
-    explicit Autoplayer(engine::HeadlessPlatform& platform) : platform_(platform) {}
+    explicit Autoplayer(engine::ScriptedInput& input) : input_(input) {}
 
     void Update();
 
@@ -33,6 +33,6 @@ private:
     // A press at `from`, a drag in a few moves to `to`, a release there, and a short pause.
     void PlanDrag(glm::vec2 from, glm::vec2 to);
 
-    engine::HeadlessPlatform& platform_;
+    engine::ScriptedInput& input_;
     std::deque<Step> steps_;
 };

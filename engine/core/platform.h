@@ -3,6 +3,7 @@
 // (tests, tools) and the desktop and browser platforms implement it.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ public:
     virtual glm::ivec2 ScreenSize() const = 0;
     // Dots per inch of the display; 0 when unknown.
     virtual float ScreenDpi() const { return 0.0f; }
+    // The screen's edges that system bars, notches or rounded corners cover:
+    // left, bottom, right, top, in pixels of ScreenSize(). Zero on the desktop.
+    virtual glm::vec4 SafeAreaInsets() const { return glm::vec4(0.0f); }
     // True on phones and tablets (touch is the main input).
     virtual bool IsMobile() const { return false; }
     // False for the headless platform: nothing is drawn.

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/wav_file.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
 #include "engine/data/json_fields.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/pointer_event_trigger.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -146,7 +148,9 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<Gradient>();
     TypeRegistry::RegisterComponent<PointerEventTrigger>();
     TypeRegistry::RegisterComponent<RectMask>();
+    TypeRegistry::RegisterComponent<SafeArea>();
     RegisterUiAssets();
+    RegisterAudioAssets();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }

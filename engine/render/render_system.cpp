@@ -91,6 +91,14 @@ Light* RenderSystem::MainLight() const {
 
 std::vector<Camera*> RenderSystem::Cameras() const { return Live(cameras_); }
 
+bool RenderSystem::IsAnimating() const {
+    for (ParticleSystem* system : Live(particleSystems_))
+        if (system->IsPlaying() || system->ParticleCount() > 0) return true;
+    for (TrailRenderer* trail : Live(trails_))
+        if (trail->PositionCount() > 0) return true;
+    return false;
+}
+
 ViewDraw RenderSystem::BuildView(Camera& camera) const {
     ViewDraw view;
     view.camera = camera.Id();

@@ -65,6 +65,10 @@ public:
     // Enabled cameras in the order they were enabled.
     std::vector<Camera*> Cameras() const;
 
+    // True while an effect changes by itself from frame to frame: a particle
+    // system that plays or still has particles, a trail with recorded points.
+    bool IsAnimating() const;
+
     // One camera's view as it would be drawn now.
     ViewDraw BuildView(Camera& camera) const;
     // Draws one camera now and notes it on its target texture.

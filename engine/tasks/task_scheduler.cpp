@@ -58,6 +58,14 @@ std::size_t TaskScheduler::WaitCount() const noexcept {
     return count;
 }
 
+std::size_t TaskScheduler::TimedWaitCount() const noexcept {
+    std::size_t count = 0;
+    for (auto* list : {&waiting_, &incoming_})
+        for (auto* node : *list)
+            if (node && (node->kind != detail::WaitNode::Kind::Until || node->token.IsCancellationRequested())) ++count;
+    return count;
+}
+
 void TaskScheduler::Register(detail::WaitNode& node) {
     auto now = Now();
     node.startFrame = now.frame;

@@ -57,6 +57,10 @@ public:
 
     // Waits currently registered (begun and not yet ended).
     std::size_t WaitCount() const noexcept;
+    // Waits that end by themselves as frames pass: delays, next-frame waits and
+    // cancelled waits still to be noticed. (A wait-until ends only when what it
+    // tests changes, so it is not counted.)
+    std::size_t TimedWaitCount() const noexcept;
     // Fire-and-forget tasks that have not finished.
     std::size_t BackgroundTaskCount() const noexcept { return backgroundCount_; }
 

@@ -11,6 +11,11 @@ void Toggle::SetCheckmark(Ref<Graphic> checkmark) {
     ShowState();
 }
 
+void Toggle::SetOffGraphic(Ref<Graphic> graphic) {
+    offGraphic_ = graphic;
+    ShowState();
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }
@@ -24,12 +29,14 @@ void Toggle::Set(bool isOn, bool notify) {
 
 void Toggle::ShowState() {
     if (Graphic* checkmark = checkmark_.Get()) checkmark->SetEnabled(isOn_);
+    if (Graphic* off = offGraphic_.Get()) off->SetEnabled(!isOn_);
 }
 
 void Toggle::Reflect(FieldVisitor& v) {
     Selectable::Reflect(v);
     v.Field("isOn", isOn_);
     v.Field("checkmark", checkmark_);
+    v.Field("offGraphic", offGraphic_);
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Toggle: an on/off switch. A click while interactable flips it. Every change
 // of IsOn through SetIsOn or a click raises OnValueChanged with the new value;
 // setting the value it already has raises nothing. The checkmark graphic, if
-// any, is enabled exactly while the toggle is on.
+// any, is enabled exactly while the toggle is on; the off graphic, if any,
+// exactly while it is off (a sound switch shows a muted speaker so).
 
 #include "engine/base/event.h"
 #include "engine/core/ref.h"
@@ -24,6 +25,8 @@ public:
 
     Ref<Graphic> Checkmark() const noexcept { return checkmark_; }
     void SetCheckmark(Ref<Graphic> checkmark);
+    Ref<Graphic> OffGraphic() const noexcept { return offGraphic_; }
+    void SetOffGraphic(Ref<Graphic> graphic);
 
     void OnPointerClick(PointerEventData& data) override;
 
@@ -36,6 +39,7 @@ private:
 
     bool isOn_ = true;
     Ref<Graphic> checkmark_;
+    Ref<Graphic> offGraphic_;
     Event<bool> onValueChanged_{"toggle value changed"};
 };
 

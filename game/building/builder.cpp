@@ -67,6 +67,17 @@ void Builder::StartBuild(BuildableItem& blockTemplate) {
     clone.SetPositionInBlock(blockTemplate.PositionInBlock());
 }
 
+BuildableItem& Builder::BuildOn(BuildableItem& blockTemplate, SnapPoint& at) {
+    BuildableItem& clone = engine::Instantiate(blockTemplate);
+    clone.SetOriginal(&blockTemplate);
+    clone.SetPositionInBlock(blockTemplate.PositionInBlock());
+    glm::vec3 position = at.GetTransform().Position() - clone.PositionInBlock();
+    position.y = 0.0f;
+    clone.GetTransform().SetPosition(position);
+    BuildTarget(clone, at);
+    return clone;
+}
+
 void Builder::OnLongPressUpdated(engine::GestureRecognizer& gesture) {
     if (!IsActiveAndEnabled() || target || gesture.State() != engine::GestureState::Executing) return;
     glm::vec3 hitPoint;
@@ -109,6 +120,7 @@ void Builder::TargetBuildingState() {
 }
 
 void Builder::Deconstruct(BuildableItem& built) {
+    blockPickedUp_.Invoke(built);
     StartBuild(*built.Original());
     if (built.BuiltPoint()) {
         freeing_ = built.BuiltPoint();
@@ -121,6 +133,7 @@ void Builder::BuildTarget(BuildableItem& block, SnapPoint& at) {
     block.SetBuiltPoint(&at);
     at.GetGameObject().SetActive(false);
     CreateInputCollider(block.GetTransform());
+    blockBuilt_.Invoke(block);
 }
 
 engine::Task Builder::TurnOnSnapPoint(engine::Ref<SnapPoint> point, float time) {

@@ -11,6 +11,7 @@
 // does not look at the game phase: while it is enabled, pickups and drops
 // work in every phase.
 
+#include "engine/base/event.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/tasks/task.h"
@@ -35,6 +36,17 @@ public:
     // neither built nor destroyed.
     void StartBuild(BuildableItem& blockTemplate);
 
+    // Builds a fresh clone of `blockTemplate` straight on the free snap point
+    // `at`, as a drop there would (same place, same input collider), and
+    // raises BlockBuilt. For a board restored at level start. Returns the clone.
+    BuildableItem& BuildOn(BuildableItem& blockTemplate, SnapPoint& at);
+
+    // Raised after a block has been built on a snap point (its BuiltPoint is set).
+    engine::Event<BuildableItem&>& BlockBuilt() noexcept { return blockBuilt_; }
+    // Raised when a long press takes a built block off the board, while the
+    // block still names the snap point it stood on (it is destroyed right after).
+    engine::Event<BuildableItem&>& BlockPickedUp() noexcept { return blockPickedUp_; }
+
     // The block in hand; empty when the hand is empty.
     const engine::Ref<BuildableItem>& Target() const noexcept { return target; }
 
@@ -57,6 +69,8 @@ private:
     ColliderLinker& CreateInputCollider(engine::Transform& forTarget);
 
     engine::Ref<BuildableItem> target;
+    engine::Event<BuildableItem&> blockBuilt_;
+    engine::Event<BuildableItem&> blockPickedUp_;
     // The snap point of a block just picked up, until TurnOnSnapPoint frees
     // it. A touch that ends before then puts the block back on it: the point
     // is still off, so no ray could find it as a candidate.

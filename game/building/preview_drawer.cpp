@@ -19,7 +19,7 @@ std::vector<engine::Ref<engine::RenderTexture>> PreviewDrawer::Draw(
     for (std::size_t i = 0; i < objects.size(); ++i) {
         engine::GameObject& object = *objects[i];
         auto& texture = *textures_.emplace_back(
-            std::make_unique<engine::RenderTexture>(kTextureSize, kTextureSize, 0));
+            std::make_unique<engine::RenderTexture>(kTextureSize, kTextureSize, kTextureDepthBits));
         DrawerItem& stage = pool->Pop(true);
         stage.GetTransform().SetPosition(StagePosition(static_cast<int>(i)));
         stage.Draw(object, texture);

@@ -25,6 +25,9 @@ class PreviewDrawer : public engine::Component {
     DEFLECT_COMPONENT(PreviewDrawer)
 public:
     static constexpr int kTextureSize = 512;
+    // Pictures get a depth buffer: without one a block's far faces could be
+    // drawn over its near ones (curved tubes, gates), a plainly wrong picture.
+    static constexpr int kTextureDepthBits = 24;
     static constexpr float kStageOriginX = 5000.0f;
     static constexpr float kStageSpacing = 50.0f;
 

@@ -4,6 +4,7 @@
 #include "engine/haptics/haptics.h"
 #include "game/flow/phase_hooks.h"
 #include "game/levels/level_builder.h"
+#include "game/levels/player_data.h"
 #include "statemachine/state_controller.h"
 
 namespace {
@@ -28,7 +29,8 @@ void GameRoot::Restart() { engine::SceneManager::LoadSceneAsync("Loading", engin
 
 void GameRoot::Start() {
     if (!LevelBuilder::CurrentLevelData()) return;
-    engine::Haptics::SetActive(true);
+    // Haptic feedback is on unless the player switched it off.
+    engine::Haptics::SetActive(PlayerData::Instance().IsHaptics());
     hooks_ = std::make_unique<PhaseHooks>(*this);
     stateMachine = std::make_unique<Machine>("gameroot");
     PhaseHooks* h = hooks_.get();

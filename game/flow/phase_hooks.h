@@ -5,9 +5,12 @@
 //   snap-point consumer  exit data of Loading: keep the snap points
 //   hide-build-panel     exit of Building and entry of Game
 //   finish producer      entering Finish: result screen, progress, finish report
+// Beside them the play's BoardKeeper restores an unfinished board when the
+// snap points are handed over and forgets it when the play finishes.
 
 #include <memory>
 
+#include "game/flow/board_keeper.h"
 #include "game/flow/game_states.h"
 #include "statemachine/state_data.h"
 #include "statemachine/transition.h"
@@ -32,6 +35,7 @@ public:
 
 private:
     GameRoot& root_;
+    BoardKeeper board_;
     int levelCount_;
     int level_;
     double startTime_;

@@ -134,3 +134,27 @@ void PlayerData::UnlockSkin(std::string_view skinName) {
     skins.emplace_back(skinName);
     StoredSettings::SetString(UNLOCKED_SKINS_KEY, JoinWithCommas(skins));
 }
+
+bool PlayerData::IsHaptics() const {
+    return StoredSettings::GetInt(IS_HAPTICS_KEY, 1) == 1;
+}
+
+void PlayerData::SetIsHaptics(bool value) {
+    StoredSettings::SetInt(IS_HAPTICS_KEY, value ? 1 : 0);
+}
+
+bool PlayerData::HasSavedBoard() const {
+    return StoredSettings::HasKey(SAVED_BOARD_KEY);
+}
+
+std::string PlayerData::SavedBoard() const {
+    return StoredSettings::GetString(SAVED_BOARD_KEY, "");
+}
+
+void PlayerData::SetSavedBoard(std::string_view text) {
+    StoredSettings::SetString(SAVED_BOARD_KEY, text);
+}
+
+void PlayerData::ClearSavedBoard() {
+    StoredSettings::DeleteKey(SAVED_BOARD_KEY);
+}

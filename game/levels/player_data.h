@@ -21,6 +21,8 @@ class PlayerData {
 public:
     static constexpr const char* UNLOCKED_SKINS_KEY = "UnlockedSkins";
     static constexpr const char* IS_SOUND_KEY = "IsSound";
+    static constexpr const char* IS_HAPTICS_KEY = "IsHaptics";
+    static constexpr const char* SAVED_BOARD_KEY = "SavedBoard";
     // Far beyond any play, far below the int range.
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_LEVEL_COUNT = 1000000000;
@@ -66,6 +68,17 @@ public:
     // Appends `skinName` to the list (even when it is already there) and
     // stores the list joined by ",".
     void UnlockSkin(std::string_view skinName);
+
+    // The haptics switch ("IsHaptics", stored like IsSound; absent reads on).
+    bool IsHaptics() const;
+    void SetIsHaptics(bool value);
+
+    // The unfinished board of the level being played ("SavedBoard", text in
+    // SavedBoard's form; absent when no level is half built).
+    bool HasSavedBoard() const;
+    std::string SavedBoard() const;
+    void SetSavedBoard(std::string_view text);
+    void ClearSavedBoard();
 
 private:
     PlayerData() = default;

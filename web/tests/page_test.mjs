@@ -20,7 +20,10 @@ const failures = [];
 try {
   const page = context.pages()[0] ?? await context.newPage();
   const problems = [];
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  // Errors, and the warnings WebGL gives for a call it refused.
+  page.on('console', (message) => {
+    if (message.type() === 'error' || /GL_INVALID|WebGL:/.test(message.text())) problems.push(message.text());
+  });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   const cdp = await context.newCDPSession(page);
 

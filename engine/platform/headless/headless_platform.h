@@ -20,6 +20,8 @@ struct HeadlessOptions {
     float dpi = 400.0f;
     bool isMobile = true;
     double frameTime = 1.0 / 60.0;
+    // Left, bottom, right, top, pixels (a phone's notch and home bar).
+    glm::vec4 safeAreaInsets{0.0f};
 };
 
 class HeadlessPlatform : public Platform {
@@ -30,6 +32,8 @@ public:
     glm::ivec2 ScreenSize() const override { return options_.screenSize; }
     float ScreenDpi() const override { return options_.dpi; }
     bool IsMobile() const override { return options_.isMobile; }
+    glm::vec4 SafeAreaInsets() const override { return options_.safeAreaInsets; }
+    void SetSafeAreaInsets(glm::vec4 insets) { options_.safeAreaInsets = insets; }
     bool Renders() const override { return false; }
     // Hands the scripted input that is due to the running engine's input state.
     void PumpEvents() override;

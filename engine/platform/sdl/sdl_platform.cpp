@@ -1,39 +1,71 @@
 #include "engine/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <GLES3/gl3.h>
+
+#include <cstring>
 
 #include "engine/base/errors.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_state.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kHowToPlayHeadless =
+    "Play without a window: deflect --headless --autoplay (or --script FILE); "
+    "take a picture of the game: SDL_VIDEODRIVER=offscreen deflect --screenshot shot.png.";
+
+bool ShowsWindows(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(SdlOptions options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw Error(std::string("The window system could not start: ") + SDL_GetError() +
-                    ". Run with --headless where there is no display.");
+        throw Error(std::string("There is no display to open the game's window on (") + SDL_GetError() + "). " +
+                    kHowToPlayHeadless);
+    // A driver named in SDL_VIDEODRIVER was asked for (tests, swap counting); one SDL
+    // fell back to by itself means there is no display.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool chosen = asked && *asked;
+    if (options.requireVisibleDisplay && !chosen && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+        SDL_Quit();
+        throw Error("There is no display to open the game's window on (only the '" + driver +
+                    "' video driver is available, which nobody can see). " + kHowToPlayHeadless);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The renderer draws into framebuffers of its own (multisampled, with depth)
+    // and copies the finished frame onto the window, which needs neither.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               options.height, flags);
     if (!window_) {
         std::string reason = SDL_GetError();
         SDL_Quit();
-        throw Error("The game window could not be opened: " + reason + ". Run with --headless where there is no display.");
+        throw Error("The game window could not be opened: " + reason + ". " + kHowToPlayHeadless);
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string reason = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_Quit();
-        throw Error("No GLES 3.0 context could be made: " + reason + ".");
+        throw Error("No OpenGL ES 3.0 context could be made: " + reason + ". " + kHowToPlayHeadless);
     }
-    SDL_GL_SetSwapInterval(1);
+    // Adaptive vsync where the driver has it, else plain vsync.
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -55,9 +87,73 @@ float SdlPlatform::ScreenDpi() const {
     return 0.0f;
 }
 
+double SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60.0;
+}
+
+void SdlPlatform::TakeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) ApplyWindowEvent(event);
+        queued_.push_back(event);
+    }
+}
+
+bool SdlPlatform::HasPendingEvents() {
+    TakeEvents();
+    return !queued_.empty();
+}
+
+void SdlPlatform::WaitForEvents(int timeoutMs) {
+    if (!queued_.empty()) return;
+    // With no event to fill in, SDL leaves the event in its queue.
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+bool SdlPlatform::TakeRedrawRequest() noexcept {
+    bool redraw = redraw_;
+    redraw_ = false;
+    return redraw;
+}
+
+void SdlPlatform::ApplyWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: redraw_ = true; break;
+        default: break;
+    }
+}
+
 void SdlPlatform::PumpEvents() {
     auto* engine = Engine::CurrentOrNull();
     InputState* input = engine ? &engine->Service<InputState>() : nullptr;
+    TakeEvents();
+    lastPumped_ = static_cast<int>(queued_.size());
+    for (const SDL_Event& event : queued_) HandleEvent(event, input);
+    queued_.clear();
+    if (input) {
+        bool scripted = scripted_.IsPlaying();
+        scripted_.Pump(*input, Time::UnscaledTime());
+        if (scripted) ++lastPumped_;
+    }
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event, InputState* input) {
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     glm::ivec2 drawable = ScreenSize();
@@ -65,38 +161,39 @@ void SdlPlatform::PumpEvents() {
     float sy = static_cast<float>(drawable.y) / static_cast<float>(windowH > 0 ? windowH : 1);
     auto toScreen = [&](float x, float y) { return glm::vec2(x * sx, static_cast<float>(drawable.y) - y * sy); };
 
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_MOUSEMOTION:
-                if (input && event.motion.which != SDL_TOUCH_MOUSEID)
-                    input->Enqueue(InputEvent::MouseMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (!input || event.button.which == SDL_TOUCH_MOUSEID) break;
-                int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                glm::vec2 p = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                input->Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, button) : InputEvent::MouseUp(p, button));
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (!input) break;
-                glm::vec2 p(event.tfinger.x * static_cast<float>(drawable.x), (1.0f - event.tfinger.y) * static_cast<float>(drawable.y));
-                int id = static_cast<int>(event.tfinger.fingerId);
-                if (event.type == SDL_FINGERDOWN) input->Enqueue(InputEvent::TouchDown(id, p));
-                else if (event.type == SDL_FINGERMOTION) input->Enqueue(InputEvent::TouchMove(id, p));
-                else input->Enqueue(InputEvent::TouchUp(id, p));
-                break;
-            }
-            default: break;
+    switch (event.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEMOTION:
+            if (input && event.motion.which != SDL_TOUCH_MOUSEID)
+                input->Enqueue(InputEvent::MouseMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!input || event.button.which == SDL_TOUCH_MOUSEID) break;
+            int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            glm::vec2 p = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            input->Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, button) : InputEvent::MouseUp(p, button));
+            break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!input) break;
+            glm::vec2 p(event.tfinger.x * static_cast<float>(drawable.x), (1.0f - event.tfinger.y) * static_cast<float>(drawable.y));
+            int id = static_cast<int>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) input->Enqueue(InputEvent::TouchDown(id, p));
+            else if (event.type == SDL_FINGERMOTION) input->Enqueue(InputEvent::TouchMove(id, p));
+            else input->Enqueue(InputEvent::TouchUp(id, p));
+            break;
+        }
+        default: break;
     }
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(window_); }
+void SdlPlatform::Present() {
+    if (!presentEnabled_) return;
+    SDL_GL_SwapWindow(window_);
+    ++presents_;
+}
 
 }  // namespace engine

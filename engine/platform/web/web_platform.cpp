@@ -101,7 +101,9 @@ WebPlatform::WebPlatform() {
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // The renderer draws into its own multisampled target and resolves it onto the
+    // canvas by a blit, which WebGL2 refuses into a multisampled canvas.
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     context_ = static_cast<int>(emscripten_webgl_create_context(kCanvas, &attributes));

@@ -108,13 +108,18 @@ TEST(Toggle, ClicksAndSettersRaiseTheEventOnlyForChanges) {
     rect.GetGameObject().AddComponent<engine::Image>();
     auto& check = ui.Make("Check", Placement{}, &rect).GetGameObject().AddComponent<engine::Image>();
     check.SetRaycastTarget(false);
+    auto& off = ui.Make("Muted", Placement{}, &rect).GetGameObject().AddComponent<engine::Image>();
+    off.SetRaycastTarget(false);
     auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
     toggle.SetCheckmark(&check);
+    toggle.SetOffGraphic(&off);
+    EXPECT_FALSE(off.Enabled());
     std::vector<bool> changes;
     toggle.OnValueChanged().AddListener([&](bool on) { changes.push_back(on); });
 
     toggle.SetIsOnWithoutNotify(false);
     EXPECT_FALSE(check.Enabled());
+    EXPECT_TRUE(off.Enabled());
     toggle.SetIsOn(false);  // already off
     auto tap = [&] {
         ui.world.Platform().PointerDown({50, 50});
@@ -125,6 +130,7 @@ TEST(Toggle, ClicksAndSettersRaiseTheEventOnlyForChanges) {
     tap();
     EXPECT_TRUE(toggle.IsOn());
     EXPECT_TRUE(check.Enabled());
+    EXPECT_FALSE(off.Enabled());
     toggle.SetIsOn(false);
     toggle.SetInteractable(false);
     tap();

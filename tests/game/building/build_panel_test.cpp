@@ -101,7 +101,7 @@ TEST_F(BuildPanel, MakesOneEntryPerBlockInOrderWithAPictureFromItsOwnStage) {
         auto texture = raw->GetTexture().As<engine::RenderTexture>();
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->Size(), glm::ivec2(512, 512));
-        EXPECT_FALSE(texture->HasDepthBuffer());
+        EXPECT_TRUE(texture->HasDepthBuffer());
         EXPECT_EQ(texture->RenderCount(), 1);
         EXPECT_EQ(texture->LastCamera(), stage->StageCamera());
         pictures.push_back(texture.Get());

@@ -1,0 +1,36 @@
+#pragma once
+// GlProgram: one linked GLSL ES 3.00 program and the uniform locations the
+// backend sets. Vertex attributes have fixed locations (kAttrib*), written
+// into the shader sources with layout qualifiers.
+
+#include <string>
+
+#include "engine/render/gl/gl.h"
+
+namespace engine {
+
+inline constexpr GLuint kAttribPosition = 0;
+inline constexpr GLuint kAttribNormal = 1;
+inline constexpr GLuint kAttribUv = 2;
+inline constexpr GLuint kAttribColor = 3;
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    // Compiles and links; throws engine::Error with the driver's log, naming `name`.
+    GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    ~GlProgram();
+    GlProgram(GlProgram&& other) noexcept;
+    GlProgram& operator=(GlProgram&& other) noexcept;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    GLuint Handle() const noexcept { return program_; }
+    // -1 when the program has no such active uniform (setting it is then a no-op in GL).
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace engine

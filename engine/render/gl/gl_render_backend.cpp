@@ -1,0 +1,357 @@
+#include "engine/render/gl/gl_render_backend.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kBlendOpaque = 0, kBlendAlpha = 1, kBlendAdditive = 2;
+
+int BlendIndex(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha: return kBlendAlpha;
+        case BlendMode::Additive: return kBlendAdditive;
+        default: return kBlendOpaque;
+    }
+}
+
+// Binds `framebuffer` for drawing and reading, with the viewport over `size`.
+void BindTarget(GLuint framebuffer, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void Blit(GLuint from, GLuint to, glm::ivec2 fromSize, glm::ivec2 toSize) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
+                      fromSize == toSize ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
+    : settings_(settings),
+      lit_("lit", gl_shaders::kSceneVertex, gl_shaders::kLitFragment),
+      unlit_("unlit", gl_shaders::kSceneVertex, gl_shaders::kUnlitFragment),
+      vertexColor_("vertex colour", gl_shaders::kSceneVertex, gl_shaders::kVertexColorFragment),
+      screen_("screen", gl_shaders::kScreenVertex, gl_shaders::kScreenFragment),
+      background_("background", gl_shaders::kBackgroundVertex, gl_shaders::kBackgroundFragment) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(settings_.msaaSamples, 0, static_cast<int>(maxSamples));
+    if (samples_ == 1) samples_ = 0;
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &screenVao_);
+    glGenBuffers(1, &screenVertices_);
+    glGenBuffers(1, &screenIndices_);
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIndices_);
+    auto attrib = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<const void*>(offset));
+    };
+    attrib(kAttribPosition, 2, offsetof(ScreenVertex, position));
+    attrib(kAttribUv, 2, offsetof(ScreenVertex, uv));
+    attrib(kAttribColor, 4, offsetof(ScreenVertex, color));
+    glBindVertexArray(0);
+
+    for (GlProgram* program : {&lit_, &unlit_, &vertexColor_, &screen_}) {
+        glUseProgram(program->Handle());
+        glUniform1i(program->Uniform("uTexture"), 0);
+    }
+    glUseProgram(0);
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &screenVao_);
+    glDeleteBuffers(1, &screenVertices_);
+    glDeleteBuffers(1, &screenIndices_);
+}
+
+void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
+    screenSize_ = glm::max(screenSize, glm::ivec2(1));
+    if (!scene_.IsValid() || scene_.Desc().size != screenSize_) invalidated_ = true;
+    scene_.Ensure(GlFramebufferDesc{screenSize_, samples_, true});
+    frame_.Ensure(GlFramebufferDesc{screenSize_, 0, false});
+    inFrame_ = true;
+    sceneCleared_ = false;
+    composited_ = false;
+    stats_ = {};
+    signature_.Reset();
+    frameInvalidated_ = invalidated_;
+    invalidated_ = false;
+    drawing_ = frameInvalidated_;
+    screenViews_.clear();
+    skippedScreenView_ = false;
+    skipped_ = 0;
+}
+
+void GlRenderBackend::DrawView(const ViewDraw& view) {
+    GLint previous = 0;
+    if (!inFrame_) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    else signature_.Add(view);
+    ++stats_.views;
+    glm::ivec2 size = glm::max(view.size, glm::ivec2(1));
+
+    if (view.target) {
+        GlFramebuffer& dest = textures_.Target(*view.target);
+        // Multisampled only when the view clears first: a scratch buffer cannot start from the old picture.
+        bool smooth = samples_ > 0 && view.clearMode == ClearMode::ColorAndDepth;
+        if (smooth) {
+            targetScratch_.Ensure(GlFramebufferDesc{size, samples_, true});
+            BindTarget(targetScratch_.Handle(), size);
+        } else {
+            BindTarget(dest.Handle(), size);
+        }
+        bool depth = view.target->HasDepthBuffer();
+        DrawItems(view, depth);
+        if (smooth) Blit(targetScratch_.Handle(), dest.Handle(), size, size);
+    } else {
+        if (inFrame_ && SkipUnchanged(view)) return;
+        if (!scene_.IsValid()) scene_.Ensure(GlFramebufferDesc{size, samples_, true});
+        BindTarget(scene_.Handle(), scene_.Desc().size);
+        if (!sceneCleared_ && view.clearMode != ClearMode::ColorAndDepth) {
+            glClearColor(0, 0, 0, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        sceneCleared_ = true;
+        DrawItems(view, true);
+    }
+
+    glBindVertexArray(0);
+    if (inFrame_) BindTarget(scene_.Handle(), scene_.Desc().size);
+    else glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+bool GlRenderBackend::SkipUnchanged(const ViewDraw& view) {
+    FrameSignature one;
+    one.Add(view);
+    std::size_t index = screenViews_.size();
+    screenViews_.push_back(one.Value());
+    bool same = index < lastScreenViews_.size() && lastScreenViews_[index] == one.Value();
+    if (!drawing_ && same) {
+        // The scene framebuffer holds this view as it was drawn last frame.
+        skippedScreenView_ = true;
+        sceneCleared_ = true;
+        ++skipped_;
+        return true;
+    }
+    // From here on this frame draws. If earlier views were skipped, the scene
+    // still holds last frame's later views under this one: the next frame draws all.
+    if (skippedScreenView_) invalidated_ = true;
+    drawing_ = true;
+    return false;
+}
+
+void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (view.clearMode == ClearMode::ColorAndDepth) {
+        const glm::vec4& c = view.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!view.target && settings_.backgroundGradient) DrawBackground(c);
+    } else if (view.clearMode == ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    if (depthBuffer) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    // Front faces run clockwise on screen (see Mesh).
+    glFrontFace(GL_CW);
+    blend_ = -1;
+
+    glm::mat4 viewProjection = view.projection * view.view;
+    const GlProgram* current = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawItem& item : view.items) {
+        if (!item.mesh || !item.material || item.mesh->IsEmpty()) continue;
+        if (item.subMesh < 0 || item.subMesh >= item.mesh->SubMeshCount()) continue;
+        const Material& material = *item.material;
+        const GlProgram* program = material.Lit() ? &lit_ : item.mesh->Data().colors.empty() ? &unlit_ : &vertexColor_;
+        if (program != current) {
+            current = program;
+            glUseProgram(program->Handle());
+            glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            if (program == &lit_) {
+                glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(view.lighting.direction));
+                glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(view.lighting.light));
+                glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(view.lighting.ambient));
+                glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
+            }
+        }
+        UseBlend(BlendIndex(material.Blend()));
+        glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.localToWorld));
+        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
+        glUniformMatrix3fv(program->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(program->Uniform("uColor"), 1, glm::value_ptr(material.Color()));
+        if (program == &lit_) glUniform1f(program->Uniform("uMetallic"), material.Metallic());
+        glBindTexture(GL_TEXTURE_2D, textures_.Sampled(material.MainTexture().Get()));
+
+        meshes_.Bind(*item.mesh);
+        const SubMesh& sub = item.mesh->GetSubMesh(item.subMesh);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += sub.indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderBackend::UseBlend(int mode) {
+    if (mode == blend_) return;
+    blend_ = mode;
+    if (mode == kBlendOpaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (mode == kBlendAlpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+void GlRenderBackend::DrawBackground(const glm::vec4& color) {
+    glm::vec4 top = glm::mix(color, glm::vec4(1.0f), 0.22f);
+    glm::vec4 bottom = glm::vec4(glm::vec3(color) * 0.82f, color.a);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(background_.Handle());
+    glUniform4fv(background_.Uniform("uTop"), 1, glm::value_ptr(top));
+    glUniform4fv(background_.Uniform("uBottom"), 1, glm::value_ptr(bottom));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::Composite() {
+    if (composited_) return;
+    composited_ = true;
+    if (!sceneCleared_) {
+        BindTarget(scene_.Handle(), screenSize_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    Blit(scene_.Handle(), frame_.Handle(), scene_.Desc().size, screenSize_);
+    BindTarget(frame_.Handle(), screenSize_);
+}
+
+void GlRenderBackend::DrawScreen(const ScreenBatch& batch) {
+    if (batch.vertices.empty() || batch.indices.empty()) return;
+    if (inFrame_) {
+        signature_.Add(batch);
+        batches_.push_back(batch);
+        return;
+    }
+    // Not part of a frame: draw straight onto what is bound, as asked.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    DrawBatch(batch);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void GlRenderBackend::DrawBatch(const ScreenBatch& batch) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (batch.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(batch.clipRect.x, batch.clipRect.y, std::max(batch.clipRect.z, 0), std::max(batch.clipRect.w, 0));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glUseProgram(screen_.Handle());
+    glUniform2f(screen_.Uniform("uScreenSize"), static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Sampled(batch.texture));
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(ScreenVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
+                 batch.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+    ++stats_.screenBatches;
+    stats_.triangles += static_cast<std::int64_t>(batch.indices.size() / 3);
+}
+
+void GlRenderBackend::EndFrame() {
+    if (!inFrame_) return;
+    // Fewer screen views than last frame, all skipped: the scene still holds the missing ones.
+    if (!drawing_ && screenViews_.size() != lastScreenViews_.size()) invalidated_ = true;
+    lastChanged_ = frameInvalidated_ || signature_.Value() != lastSignature_;
+    if (lastChanged_) {
+        Composite();
+        for (const ScreenBatch& batch : batches_) DrawBatch(batch);
+        Blit(frame_.Handle(), static_cast<GLuint>(windowFramebuffer_), screenSize_, screenSize_);
+    }
+    batches_.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
+    lastScreenViews_ = screenViews_;
+    lastSkipped_ = skipped_;
+    inFrame_ = false;
+    meshes_.ReleaseDead();
+    textures_.ReleaseDead();
+    lastStats_ = stats_;
+    lastSignature_ = signature_.Value();
+    ++framesDrawn_;
+}
+
+std::vector<std::uint8_t> GlRenderBackend::ReadPixels(GLuint framebuffer, glm::ivec2 size) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return pixels;
+}
+
+std::vector<std::uint8_t> GlRenderBackend::ReadFrame(glm::ivec2& size) {
+    size = {0, 0};
+    if (framesDrawn_ == 0 || !frame_.IsValid()) return {};
+    size = frame_.Desc().size;
+    return ReadPixels(frame_.Handle(), size);
+}
+
+std::vector<std::uint8_t> GlRenderBackend::ReadTexture(const RenderTexture& texture) {
+    return ReadPixels(textures_.Target(texture).Handle(), texture.Size());
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// GlRenderBackend: the RenderBackend on OpenGL ES 3.0 (WebGL2 runs the same
+// calls). Make it while the GL context it draws with is current, and destroy
+// it while that context still is.
+//
+// A frame: the cameras that draw onto the screen draw into an offscreen
+// scene framebuffer (multisampled when the context offers it), which is
+// resolved into the frame framebuffer before the first screen batch; the
+// interface's batches are blended over it, and EndFrame copies the frame onto
+// the window's framebuffer. A camera with a target texture draws into that
+// texture's framebuffer (through a multisampled scratch buffer when it clears
+// first), so previews get the same smooth edges.
+//
+// Unchanged frames cost little: a screen view that is the same as in the
+// frame before (same FrameSignature digest, nothing drawn before it this
+// frame) is not drawn again, since the scene framebuffer still holds it; and
+// a frame that is the same as the one before is not copied onto the window
+// (LastFrameChanged() is false, so the caller need not swap either). Screen
+// batches of a frame are kept until EndFrame for that reason, and drawn there
+// only when the frame changed.
+// Invalidate() makes the next frame draw and copy everything.
+//
+// Draw order is the model's: opaque items as given (depth-tested, back faces
+// culled), then blended items (alpha or additive, depth-tested, not written,
+// both faces). Programs: lit, unlit, and vertex-colour for unlit meshes that
+// carry colours.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/frame_signature.h"
+#include "engine/render/gl/gl.h"
+#include "engine/render/gl/gl_framebuffer.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+struct GlRenderSettings {
+    // Samples per pixel asked for; fewer (down to none) when the context offers fewer.
+    int msaaSamples = 4;
+    // Cameras onto the screen that clear their colour get a soft vertical
+    // gradient made from their background colour instead of a flat fill.
+    bool backgroundGradient = true;
+};
+
+// What the last finished frame cost (views, draws and triangles, screen batches included).
+struct GlFrameStats {
+    int views = 0;
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int screenBatches = 0;
+};
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    // Compiles the programs; throws engine::Error when a shader does not build.
+    explicit GlRenderBackend(GlRenderSettings settings = {});
+    ~GlRenderBackend() override;
+
+    void BeginFrame(glm::ivec2 screenSize) override;
+    void DrawView(const ViewDraw& view) override;
+    void DrawScreen(const ScreenBatch& batch) override;
+    void EndFrame() override;
+
+    // The samples per pixel in use (0: no multisampling).
+    int MsaaSamples() const noexcept { return samples_; }
+    const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
+    std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
+    // The digest of what the last finished frame drew (see FrameSignature).
+    std::uint64_t LastFrameSignature() const noexcept { return lastSignature_; }
+    // True when the last finished frame differs from the one before it (or was invalidated).
+    bool LastFrameChanged() const noexcept { return lastChanged_; }
+    // The next frame draws every view and reaches the window even if nothing changed
+    // (the window's picture was lost: uncovered, resized, restored).
+    void Invalidate() noexcept { invalidated_ = true; }
+    // Screen views skipped as unchanged in the last finished frame.
+    int LastSkippedViews() const noexcept { return lastSkipped_; }
+
+    // The last finished frame as RGBA bytes, rows from the bottom up, with its
+    // size; empty before the first frame.
+    std::vector<std::uint8_t> ReadFrame(glm::ivec2& size);
+    // The picture a render texture holds, the same way; transparent black before any render into it.
+    std::vector<std::uint8_t> ReadTexture(const RenderTexture& texture);
+
+private:
+    struct ViewUniforms;
+    // Counts a screen view and tells whether it can be left as drawn last frame.
+    bool SkipUnchanged(const ViewDraw& view);
+    void DrawItems(const ViewDraw& view, bool depthBuffer);
+    void DrawBackground(const glm::vec4& color);
+    void Composite();
+    void DrawBatch(const ScreenBatch& batch);
+    void UseBlend(int mode);
+    static std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, glm::ivec2 size);
+
+    GlRenderSettings settings_;
+    int samples_ = 0;
+    GLint windowFramebuffer_ = 0;
+    GlProgram lit_, unlit_, vertexColor_, screen_, background_;
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    GlFramebuffer scene_;        // the screen cameras draw here
+    GlFramebuffer frame_;        // the resolved scene with the interface over it
+    GlFramebuffer targetScratch_;  // multisampled stand-in for a target texture
+    GLuint screenVao_ = 0, screenVertices_ = 0, screenIndices_ = 0, emptyVao_ = 0;
+
+    glm::ivec2 screenSize_{0};
+    bool inFrame_ = false;
+    bool sceneCleared_ = false;
+    bool composited_ = false;
+    int blend_ = -1;
+    GlFrameStats stats_, lastStats_;
+    FrameSignature signature_;
+    std::uint64_t lastSignature_ = 0;
+    bool lastChanged_ = true;
+    bool invalidated_ = true;
+    bool frameInvalidated_ = true;
+    bool drawing_ = true;  // this frame, from the current invalidation on
+    std::vector<std::uint64_t> screenViews_, lastScreenViews_;  // per screen view, in order
+    bool skippedScreenView_ = false;
+    int skipped_ = 0, lastSkipped_ = 0;
+    std::vector<ScreenBatch> batches_;  // this frame's, drawn at EndFrame
+    std::int64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine

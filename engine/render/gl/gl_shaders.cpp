@@ -1,0 +1,134 @@
+#include "engine/render/gl/gl_shaders.h"
+
+namespace engine::gl_shaders {
+
+const char* const kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uMetallic;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDirection;
+    vec3 v = normalize(uCameraPosition - vWorldPosition);
+    float m = clamp(uMetallic, 0.0, 1.0);
+    float diffuse = max(dot(n, l), 0.0);
+    // Sky from above, a little bounce from the ground below.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * (1.0 - 0.35 * m));
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), mix(24.0, 80.0, m));
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    color += uLightColor * highlight * (0.06 + 1.1 * m);
+    color += (vec3(0.35) + 0.5 * base.rgb) * m * (0.25 + 0.6 * rim);
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kVertexColorFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor * vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kScreenVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kScreenFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kBackgroundVertex = R"(#version 300 es
+out vec2 vPosition;
+void main() {
+    // One triangle over the whole view.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vPosition = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+in vec2 vPosition;
+out vec4 fragColor;
+void main() {
+    vec4 color = mix(uBottom, uTop, smoothstep(0.0, 1.0, vPosition.y));
+    // A faint glow in the middle so the board stands out.
+    vec2 d = vPosition - vec2(0.5, 0.55);
+    color.rgb *= 1.0 + 0.08 * (1.0 - smoothstep(0.0, 0.7, length(d)));
+    fragColor = color;
+}
+)";
+
+}  // namespace engine::gl_shaders
