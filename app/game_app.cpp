@@ -148,9 +148,10 @@ void GameApp::Frame() {
 
 #ifndef __EMSCRIPTEN__
 double GameApp::WindowFrameTime() {
-    std::uint64_t now = SDL_GetPerformanceCounter();
+    std::uint64_t now = clock_ ? clock_() : SDL_GetPerformanceCounter();
+    std::uint64_t frequency = clock_ ? kTestClockFrequency : SDL_GetPerformanceFrequency();
     double dt = lastCounter_ == 0 ? 1.0 / window_->RefreshRate()
-                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
     lastCounter_ = now;
     // A long stall is clamped by the engine's fixed-step loop (its maximum delta time).
     return dt;

@@ -93,7 +93,9 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
     composited_ = false;
     stats_ = {};
     signature_.Reset();
+    sceneDrawn_ = false;
     frameInvalidated_ = invalidated_;
+    if (frameInvalidated_) resolvedValid_ = false;
     invalidated_ = false;
     drawing_ = frameInvalidated_;
     screenViews_.clear();
@@ -131,6 +133,7 @@ void GlRenderBackend::DrawView(const ViewDraw& view) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         sceneCleared_ = true;
+        sceneDrawn_ = true;
         DrawItems(view, true);
     }
 
@@ -256,11 +259,20 @@ void GlRenderBackend::Composite() {
     if (composited_) return;
     composited_ = true;
     if (!sceneCleared_) {
+        sceneDrawn_ = true;
         BindTarget(scene_.Handle(), screenSize_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    Blit(scene_.Handle(), frame_.Handle(), scene_.Desc().size, screenSize_);
+    if (samples_ > 0) {
+        // Resolving the samples is the dear part; a scene left as it was keeps its resolved copy.
+        resolved_.Ensure(GlFramebufferDesc{scene_.Desc().size, 0, false});
+        if (sceneDrawn_ || !resolvedValid_) Blit(scene_.Handle(), resolved_.Handle(), scene_.Desc().size, scene_.Desc().size);
+        resolvedValid_ = true;
+        Blit(resolved_.Handle(), frame_.Handle(), resolved_.Desc().size, screenSize_);
+    } else {
+        Blit(scene_.Handle(), frame_.Handle(), scene_.Desc().size, screenSize_);
+    }
     BindTarget(frame_.Handle(), screenSize_);
 }
 
