@@ -126,7 +126,8 @@ void GameApp::Frame() {
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
-    bool events = window_->HasPendingEvents();
+    // The autoplayer and a playing script give input between frames, so they keep the loop awake.
+    bool events = window_->HasPendingEvents() || autoplayer_ || window_->InputSource().IsPlaying();
     if (window_->Paused() && !window_->QuitRequested()) {
         // Nobody sees the game: no simulation and no frames until the window comes back.
         if (events) window_->PumpEvents();
