@@ -3,6 +3,7 @@
 #include "engine/data/type_registry.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_label.h"
+#include "game/ui/palette_settings.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -13,4 +14,6 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
+    engine::TypeRegistry::RegisterComponent<PaletteApplier>();
+    engine::TypeRegistry::RegisterAsset<PaletteSettings>();
 }
