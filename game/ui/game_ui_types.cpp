@@ -3,7 +3,6 @@
 #include "engine/data/type_registry.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_label.h"
-#include "game/ui/palette_settings.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -14,6 +13,4 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
-    engine::TypeRegistry::RegisterComponent<PaletteApplier>();
-    engine::TypeRegistry::RegisterAsset<PaletteSettings>();
 }

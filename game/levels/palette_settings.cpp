@@ -1,4 +1,4 @@
-#include "game/ui/palette_settings.h"
+#include "game/levels/palette_settings.h"
 
 #include "engine/core/objects.h"
 #include "engine/render/light.h"
