@@ -79,6 +79,8 @@ public:
     // The next frame draws every view and reaches the window even if nothing changed
     // (the window's picture was lost: uncovered, resized, restored).
     void Invalidate() noexcept { invalidated_ = true; }
+    // GPU copies held now (they go at the end of the frame after their object).
+    std::size_t CachedMeshes() const noexcept { return meshes_.Size(); }
     // Screen views skipped as unchanged in the last finished frame.
     int LastSkippedViews() const noexcept { return lastSkipped_; }
 
