@@ -30,6 +30,7 @@ class SdlPlatform;
 }  // namespace engine
 class GameRoot;
 class Autoplayer;
+class ReplayPlayer;
 
 class GameApp {
 public:
@@ -83,6 +84,7 @@ private:
     int finishedLevels_ = 0;
     std::function<void()> afterFrame_;
     std::unique_ptr<Autoplayer> autoplayer_;
+    std::unique_ptr<ReplayPlayer> replayer_;
     std::shared_ptr<engine::AsyncOperation> loadingScene_;
     bool contentBroken_ = false;
 

@@ -12,6 +12,7 @@
 #include "game/building/build_panel.h"
 #include "game/flow/game_root.h"
 #include "game/flow/level_preparer.h"
+#include "game/flow/replay_capture.h"
 #include "game/levels/analytics.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
@@ -68,6 +69,12 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     UI::ResultScreenData data;
     data.IsWin = won;
     data.NextButtonCallback = engine::Action::Method<&GameRoot::Restart>(&root_);
+    if (won && root_.ball_) {
+        if (auto code = CaptureReplay(BoardLayout::Current(), root_.ball_->SpeedMultiplier())) {
+            root_.replayCode_ = code->ToText();
+            engine::Log::Info("Replay code: " + root_.replayCode_);
+        }
+    }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);

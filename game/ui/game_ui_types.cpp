@@ -4,6 +4,7 @@
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
+#include "game/ui/press_sound.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -15,4 +16,5 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
+    engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }
