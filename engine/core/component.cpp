@@ -1,12 +1,15 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_index.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (index_) index_->Remove(*this);
+}
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
@@ -37,5 +40,15 @@ CancellationToken Component::DestroyCancellationToken() {
 }
 
 void Component::Reflect(FieldVisitor&) {}
+
+void Component::WatchTransformAndLayer(bool watch) {
+    if (watch == watching_ || !gameObject_) return;
+    watching_ = watch;
+    if (watch) {
+        ++gameObject_->watchers_;
+    } else {
+        --gameObject_->watchers_;
+    }
+}
 
 }  // namespace engine

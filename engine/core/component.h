@@ -11,9 +11,13 @@
 // An exception escaping a hook is logged as an error naming the hook and the
 // component, and ends that hook only.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/base/cancellation.h"
 #include "engine/core/field_visitor.h"
@@ -28,9 +32,26 @@ class Collider;
 class Collision;
 struct ControllerColliderHit;
 
+class ComponentIndex;
+
+// The frame callbacks a component type overrides. The engine keeps a list per
+// callback and calls only the components whose type overrides it.
+namespace frame_callback {
+inline constexpr std::uint8_t kFixedUpdate = 1u << 0;
+inline constexpr std::uint8_t kUpdate = 1u << 1;
+inline constexpr std::uint8_t kLateUpdate = 1u << 2;
+inline constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+}  // namespace frame_callback
+
 class Component : public Object {
 public:
     ~Component() override;
+
+    // Makes a component of exactly type T, marked with the frame callbacks T
+    // overrides (see FrameCallbacksOf). Factories that know the exact type use
+    // it; a component made with plain `new` gets every frame callback.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args);
 
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;
@@ -68,18 +89,36 @@ public:
     bool HasAwoken() const noexcept { return awoken_; }
     bool HasStarted() const noexcept { return started_; }
     bool IsDestroyPending() const noexcept { return destroyPending_; }
+    // Torn down (OnDestroy ran or is running); freed at the end of the frame.
+    bool IsDestroyed() const noexcept { return destroyed_; }
 
 protected:
     Component() = default;
+
+    // While on, OnTransformOrLayerChanged is called at once whenever the
+    // world pose of this component's object may have changed (its transform
+    // or one above it was set or re-parented) or the object's layer changed.
+    // Turn it off when the component stops caring (it is turned off for it
+    // when it is destroyed).
+    void WatchTransformAndLayer(bool watch);
+    // Must not change the hierarchy, poses or layers.
+    virtual void OnTransformOrLayerChanged() {}
+    bool HasObject() const noexcept { return gameObject_ != nullptr; }
 
 private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentLifecycle;
+    friend class ComponentIndex;
     friend void Destroy(Object* object);
 
     GameObject* gameObject_ = nullptr;
+    ComponentIndex* index_ = nullptr;  // the engine index that lists it
+    std::uint32_t indexBucket_ = 0, indexSlot_ = 0;
+    std::uint8_t frameCallbacks_ = frame_callback::kAll;
+    std::uint8_t listed_ = 0;  // which of the engine's pass lists hold it (or will at their next flush)
     bool enabled_ = true;
+    bool watching_ = false;
     bool awoken_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool started_ = false;
@@ -87,6 +126,29 @@ private:
     bool destroyed_ = false;
     std::optional<CancellationTokenSource> destroySource_;
 };
+
+// The frame callbacks T overrides: a callback counts as overridden unless
+// T's member is plainly Component's own (an override that cannot be seen from
+// here, a private one say, counts as overridden).
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() noexcept {
+    using Base = void (Component::*)();
+    std::uint8_t mask = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; })
+        mask |= frame_callback::kFixedUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) mask |= frame_callback::kUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; })
+        mask |= frame_callback::kLateUpdate;
+    return mask;
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "Component::Make needs a Component type");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*component).frameCallbacks_ = FrameCallbacksOf<T>();
+    return component;
+}
 
 // Declares TypeName() for a component class: DEFLECT_COMPONENT(Ball).
 #define DEFLECT_COMPONENT(Type) DEFLECT_TYPE(Type)

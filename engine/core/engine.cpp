@@ -5,6 +5,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/component.h"
+#include "engine/core/component_index.h"
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/random.h"
@@ -22,6 +23,7 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineOptions options)
     : platform_(std::move(platform)), previous_(gCurrent) {
     if (!platform_) throw MissingArgumentError("platform", "An engine needs a platform to run on.");
     gCurrent = this;
+    for (std::size_t i = 0; i < kPassCount; ++i) passes_[i].bit = static_cast<std::uint8_t>(1u << i);
     if (options.seedRandom) Random::InitState(options.randomSeed);
 }
 
@@ -58,36 +60,65 @@ bool Engine::Guard(const char* where, const std::function<void()>& fn) {
     }
 }
 
+namespace {
+bool HookBefore(const auto& a, const auto& b) {
+    return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
+}
+}  // namespace
+
 std::uint64_t Engine::AddHook(FrameHook stage, int order, std::string name, std::function<void()> fn) {
     std::uint64_t id = nextHookId_++;
-    hooks_.push_back(Hook{id, stage, order, std::move(name), std::move(fn)});
-    std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
-        return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
-    });
+    Hook hook{id, stage, order, std::move(name), std::move(fn)};
+    if (hookRunDepth_ > 0) {
+        // The running hooks' list stays as it is until they are done.
+        addedHooks_.push_back(std::move(hook));
+        return id;
+    }
+    hooks_.insert(std::upper_bound(hooks_.begin(), hooks_.end(), hook, HookBefore<Hook, Hook>), std::move(hook));
     return id;
 }
 
 void Engine::RemoveHook(std::uint64_t id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+    auto added = std::find_if(addedHooks_.begin(), addedHooks_.end(), [&](const Hook& h) { return h.id == id; });
+    if (added != addedHooks_.end()) {
+        addedHooks_.erase(added);
+        return;
+    }
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) return;
+    if (hookRunDepth_ > 0) {
+        // Its function may be the one running: it is dropped once the hooks are done.
+        it->removed = true;
+        hooksRemoved_ = true;
+        return;
+    }
+    hooks_.erase(it);
+}
+
+void Engine::ApplyHookChanges() {
+    if (hooksRemoved_) {
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+                     hooks_.end());
+        hooksRemoved_ = false;
+    }
+    for (Hook& hook : addedHooks_)
+        hooks_.insert(std::upper_bound(hooks_.begin(), hooks_.end(), hook, HookBefore<Hook, Hook>), std::move(hook));
+    addedHooks_.clear();
 }
 
 void Engine::RunHooks(FrameHook stage) {
-    std::vector<std::uint64_t> ids;
-    for (const Hook& h : hooks_)
-        if (h.stage == stage) ids.push_back(h.id);
-    for (std::uint64_t id : ids) {
-        // Looked up again: an earlier hook may have removed this one.
-        auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
-        if (it == hooks_.end()) continue;
-        auto fn = it->fn;
-        std::string where = "frame hook " + it->name;
+    ++hookRunDepth_;
+    // hooks_ keeps its size and order while hooks run (see AddHook and RemoveHook).
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        Hook& hook = hooks_[i];
+        if (hook.stage != stage || hook.removed) continue;
         try {
-            fn();
+            hook.fn();
         } catch (...) {
-            LogCurrentException(where);
+            LogCurrentException("frame hook " + hook.name);
         }
     }
+    if (--hookRunDepth_ == 0) ApplyHookChanges();
 }
 
 void Engine::Frame(double dt) {
@@ -105,9 +136,9 @@ void Engine::Frame(double dt) {
     CompleteSceneOps();
     StartComponents();
     FixedSteps(deltaTime_);
-    CallOnActive(&Component::Update, "Update");
+    CallOnActive(passes_[kUpdatePass], &Component::Update, "Update");
     RunHooks(FrameHook::Update);
-    CallOnActive(&Component::LateUpdate, "LateUpdate");
+    CallOnActive(passes_[kLateUpdatePass], &Component::LateUpdate, "LateUpdate");
     RunHooks(FrameHook::LateUpdate);
     FlushDestroyQueue();
     if (platform_->Renders()) {
@@ -116,32 +147,104 @@ void Engine::Frame(double dt) {
     }
 }
 
-const std::vector<Component*>& Engine::ActiveComponents() {
-    if (activeListVersion_ != structureVersion_) {
-        activeComponents_.clear();
-        ForEachActiveComponent([&](Component& c) { activeComponents_.push_back(&c); });
-        activeListVersion_ = structureVersion_;
+namespace {
+// An entry's component may have been freed: its id tells, without touching it.
+bool Alive(const Component* component, ObjectId id) noexcept { return Object::Find(id) == component; }
+// Up to this many newly enabled components are put in place one by one; more are sorted in.
+constexpr std::size_t kInsertOneByOne = 16;
+}  // namespace
+
+void Engine::MarkHierarchyReordered() noexcept {
+    MarkStructureChanged();
+    for (ComponentPass& pass : passes_) pass.resort = true;
+}
+
+bool Engine::Belongs(const ComponentPass& pass, const Component& c) const noexcept {
+    return c.onEnableCalled_ && !c.destroyed_ && (&pass != &passes_[kStartPass] || !c.started_);
+}
+
+void Engine::Enlist(Component& c) {
+    if (&c == &c.GetGameObject().GetTransform()) return;  // transforms have no frame calls
+    auto enlist = [&](ComponentPass& pass) {
+        if (c.listed_ & pass.bit) return;
+        c.listed_ |= pass.bit;
+        pass.pending.push_back(PassEntry{&c, c.Id()});
+    };
+    if (!c.started_) enlist(passes_[kStartPass]);
+    if (c.frameCallbacks_ & frame_callback::kFixedUpdate) enlist(passes_[kFixedUpdatePass]);
+    if (c.frameCallbacks_ & frame_callback::kUpdate) enlist(passes_[kUpdatePass]);
+    if (c.frameCallbacks_ & frame_callback::kLateUpdate) enlist(passes_[kLateUpdatePass]);
+}
+
+void Engine::NoteDisabled(const Component& c) noexcept {
+    for (ComponentPass& pass : passes_)
+        if (c.listed_ & pass.bit) pass.compact = true;
+}
+
+void Engine::FlushPass(ComponentPass& pass) {
+    auto entryBefore = [](const PassEntry& a, const PassEntry& b) {
+        return ComponentBefore(*a.component, *b.component);
+    };
+    if (pass.compact) {
+        auto gone = [&](const PassEntry& e) {
+            if (!Alive(e.component, e.id)) return true;
+            if (Belongs(pass, *e.component)) return false;
+            e.component->listed_ &= static_cast<std::uint8_t>(~pass.bit);
+            return true;
+        };
+        pass.entries.erase(std::remove_if(pass.entries.begin(), pass.entries.end(), gone), pass.entries.end());
+        pass.compact = false;
     }
-    return activeComponents_;
+    if (!pass.pending.empty()) {
+        const bool sortAll = pass.resort || pass.pending.size() > kInsertOneByOne;
+        for (const PassEntry& e : pass.pending) {
+            if (!Alive(e.component, e.id)) continue;
+            if (!Belongs(pass, *e.component)) {
+                e.component->listed_ &= static_cast<std::uint8_t>(~pass.bit);
+                continue;
+            }
+            if (sortAll) {
+                pass.entries.push_back(e);
+            } else {
+                pass.entries.insert(std::upper_bound(pass.entries.begin(), pass.entries.end(), e, entryBefore), e);
+            }
+        }
+        pass.pending.clear();
+        if (sortAll) pass.resort = true;
+    }
+    if (pass.resort) {
+        std::sort(pass.entries.begin(), pass.entries.end(), entryBefore);
+        pass.resort = false;
+    }
 }
 
 void Engine::StartComponents() {
-    std::vector<Ref<Component>> pending;
-    for (Component* c : ActiveComponents())
-        if (!c->started_) pending.emplace_back(c);
-    for (auto& ref : pending) {
-        Component* c = ref.Get();
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+    ComponentPass& pass = passes_[kStartPass];
+    FlushPass(pass);
+    if (pass.entries.empty()) return;
+    // Components enabled by a Start wait in `pending` for the next frame.
+    startWork_.swap(pass.entries);
+    for (const PassEntry& e : startWork_) {
+        if (!Alive(e.component, e.id)) continue;
+        Component* c = e.component;
+        c->listed_ &= static_cast<std::uint8_t>(~pass.bit);
+        if (c->started_ || !c->onEnableCalled_ || c->destroyed_) continue;
         c->started_ = true;
         ComponentLifecycle::Call(*c, &Component::Start, "Start");
     }
+    startWork_.clear();
 }
 
-void Engine::CallOnActive(void (Component::*hook)(), const char* hookName) {
-    std::vector<Ref<Component>> snapshot(ActiveComponents().begin(), ActiveComponents().end());
-    for (auto& ref : snapshot) {
-        Component* c = ref.Get();
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+void Engine::CallOnActive(ComponentPass& pass, void (Component::*hook)(), const char* hookName) {
+    FlushPass(pass);
+    // The entries stay put while the pass runs: newly enabled components wait
+    // in `pending`, disabled ones are skipped here and dropped at the next flush.
+    const std::size_t count = pass.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PassEntry e = pass.entries[i];
+        if (!Alive(e.component, e.id)) continue;
+        Component* c = e.component;
+        if (!c->started_ || !c->onEnableCalled_ || c->destroyed_) continue;
         ComponentLifecycle::Call(*c, hook, hookName);
     }
 }
@@ -152,7 +255,7 @@ void Engine::FixedSteps(double scaledDt) {
         fixedAccumulator_ -= fixedDeltaTime_;
         fixedTime_ += fixedDeltaTime_;
         inFixedStep_ = true;
-        CallOnActive(&Component::FixedUpdate, "FixedUpdate");
+        CallOnActive(passes_[kFixedUpdatePass], &Component::FixedUpdate, "FixedUpdate");
         RunHooks(FrameHook::FixedStep);
         inFixedStep_ = false;
     }

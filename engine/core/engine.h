@@ -15,6 +15,13 @@
 //   7 the destroy queue is flushed
 //   8 the Render hooks, when the platform draws
 // Hooks and components added during a pass run from the next pass.
+//
+// What a frame costs follows what there is to do, not what exists: each of
+// Start, FixedUpdate, Update and LateUpdate walks a list of only the enabled
+// components that need it (kept in the stable object order as components are
+// enabled, disabled and destroyed and as objects move in the hierarchy), and
+// finds by type go through the engine's ComponentIndex. Once a level runs, a
+// frame allocates nothing in the engine itself.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/core/object.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene_manager.h"
@@ -86,9 +94,14 @@ public:
     // True while a scene load or unload waits to complete in a coming frame.
     bool HasPendingSceneOps() const noexcept { return !pendingSceneOps_.empty(); }
 
-    // Adds a hook; returns an id for RemoveHook. Hooks of one stage run by order, then by age.
+    // Adds a hook; returns an id for RemoveHook. Hooks of one stage run by
+    // order, then by age. A hook added while hooks run runs from the next
+    // stage run on; a hook removed while hooks run does not run again.
     std::uint64_t AddHook(FrameHook stage, int order, std::string name, std::function<void()> fn);
     void RemoveHook(std::uint64_t id);
+
+    // Every component of this engine by type (FindObjectOfType goes through it).
+    ComponentIndex& Index() noexcept { return index_; }
 
     template <class T>
     T& Service() {
@@ -112,8 +125,11 @@ public:
     // Every live GameObject of the loaded scenes in that order (inactive ones included).
     std::vector<GameObject*> AllSceneObjects();
 
-    // Marks the hierarchy or component list as changed (the frame's component list is rebuilt).
+    // Marks the hierarchy or component list as changed.
     void MarkStructureChanged() noexcept { ++structureVersion_; }
+    // Objects changed places in the stable order (a new parent, a new sibling
+    // index, another scene): the frame's component lists are sorted again.
+    void MarkHierarchyReordered() noexcept;
     // Grows whenever objects, components, parents, sibling order, activation
     // or scenes change; caches derived from the hierarchy compare it.
     std::uint64_t StructureVersion() const noexcept { return structureVersion_; }
@@ -138,7 +154,24 @@ private:
         int order;
         std::string name;
         std::function<void()> fn;
+        bool removed = false;
     };
+    // The components one frame pass calls. `entries` is in the stable object
+    // order; components enabled since the last flush wait in `pending`. An
+    // entry of a component that was disabled stays until the next flush (it
+    // is skipped), one of a freed component is recognised by its id.
+    struct PassEntry {
+        Component* component;
+        ObjectId id;
+    };
+    struct ComponentPass {
+        std::uint8_t bit = 0;  // in Component::listed_
+        std::vector<PassEntry> entries;
+        std::vector<PassEntry> pending;
+        bool compact = false;  // some entry's component was disabled or destroyed
+        bool resort = false;   // objects moved in the order
+    };
+    enum PassKind : std::size_t { kStartPass, kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
     struct PendingSceneOp {
         std::shared_ptr<AsyncOperation> op;
         std::string path;  // load: the resolved path
@@ -151,9 +184,15 @@ private:
     void CompleteSceneOps();
     void StartComponents();
     void FixedSteps(double scaledDt);
-    void CallOnActive(void (Component::*hook)(), const char* hookName);
+    void CallOnActive(ComponentPass& pass, void (Component::*hook)(), const char* hookName);
     void FlushDestroyQueue();
-    const std::vector<Component*>& ActiveComponents();
+    void ApplyHookChanges();
+    // Brings a pass's entries up to date: enabled components (for Start, those not started yet).
+    void FlushPass(ComponentPass& pass);
+    bool Belongs(const ComponentPass& pass, const Component& component) const noexcept;
+    // Called by the lifecycle as a component becomes active and enabled, and stops being so.
+    void Enlist(Component& component);
+    void NoteDisabled(const Component& component) noexcept;
 
     GameObject& AdoptObject(std::unique_ptr<GameObject> object);
     void QueueDestroy(Object& object);
@@ -176,7 +215,14 @@ private:
     bool isEditor_ = false;
 
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;  // added while hooks ran
+    int hookRunDepth_ = 0;
+    bool hooksRemoved_ = false;
     std::uint64_t nextHookId_ = 1;
+
+    ComponentIndex index_;
+    ComponentPass passes_[kPassCount];
+    std::vector<PassEntry> startWork_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;
@@ -184,8 +230,6 @@ private:
     std::vector<ObjectId> destroyQueue_;
 
     std::uint64_t structureVersion_ = 1;
-    std::uint64_t activeListVersion_ = 0;
-    std::vector<Component*> activeComponents_;
 
     // Time.
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, realtime_ = 0;

@@ -28,6 +28,7 @@ GameObject& GameObject::Create(std::string name, Scene* scene, std::unique_ptr<T
     Engine& engine = Engine::Current();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, std::move(transform)));
     GameObject& ref = engine.AdoptObject(std::move(object));
+    engine.Index().Add(ref.GetTransform());
     if (scene) scene->AddRoot(&ref);
     engine.MarkStructureChanged();
     return ref;
@@ -35,26 +36,29 @@ GameObject& GameObject::Create(std::string name, Scene* scene, std::unique_ptr<T
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw NotSupportedError("A layer is a number from 0 to 31, not " + std::to_string(layer) + ".");
+    if (layer == layer_) return;
     layer_ = layer;
+    if (watchers_ > 0) NotifyWatchers();
 }
 
-bool GameObject::ActiveInHierarchy() const noexcept {
-    if (!scene_) return false;
-    for (const Transform* t = transform_; t; t = t->Parent())
-        if (!t->GetGameObject().activeSelf_) return false;
-    return true;
+void GameObject::NotifyWatchers() {
+    for (const auto& c : components_)
+        if (c->watching_) c->OnTransformOrLayerChanged();
 }
 
-bool GameObject::ActiveInHierarchyOrTemplate() const noexcept {
-    for (const Transform* t = transform_; t; t = t->Parent())
-        if (!t->GetGameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveChain() noexcept {
+    const Transform* parent = transform_->Parent();
+    const bool chain = activeSelf_ && (!parent || parent->GetGameObject().activeChain_);
+    if (chain == activeChain_) return;  // nothing below changes either
+    activeChain_ = chain;
+    for (Transform* child : transform_->Children()) child->GetGameObject().RefreshActiveChain();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveChain();
     if (auto* engine = Engine::CurrentOrNull()) engine->MarkStructureChanged();
     bool now = ActiveInHierarchy();
     if (now && !was) ComponentLifecycle::ActivateTree(*this);
@@ -67,6 +71,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    if (auto* engine = Engine::CurrentOrNull()) engine->Index().Add(ref);
     if (auto* engine = Engine::CurrentOrNull()) engine->MarkStructureChanged();
     ComponentLifecycle::Activate(ref);
     return ref;

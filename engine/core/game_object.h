@@ -4,6 +4,7 @@
 // templates, outside every scene) and are owned by the engine; hold them with
 // Ref<GameObject> across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,8 +37,9 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const noexcept { return activeSelf_; }
-    // Active itself and through all its parents, and not a template.
-    bool ActiveInHierarchy() const noexcept;
+    // Active itself and through all its parents, and not a template. Kept up
+    // to date as objects are activated and re-parented, so it costs nothing.
+    bool ActiveInHierarchy() const noexcept { return activeChain_ && scene_; }
     // Runs Awake/OnEnable or OnDisable on the components whose state changes.
     void SetActive(bool active);
 
@@ -45,7 +47,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::Make<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -102,13 +104,18 @@ private:
     friend class SceneManager;
     friend class Transform;
     friend class ComponentLifecycle;
+    friend class Component;
     friend void Destroy(Object* object);
 
     GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
 
     Component& Attach(std::unique_ptr<Component> component);
-    bool ActiveInHierarchyOrTemplate() const noexcept;
+    bool ActiveInHierarchyOrTemplate() const noexcept { return activeChain_; }
     void SetSceneRecursive(Scene* scene);
+    // Works activeChain_ out again here and below (after SetActive or a new parent).
+    void RefreshActiveChain() noexcept;
+    // OnTransformOrLayerChanged of the components that watch.
+    void NotifyWatchers();
 
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
@@ -129,7 +136,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_;
     int layer_ = 0;
+    std::uint16_t watchers_ = 0;  // components watching their transform and layer
     bool activeSelf_ = true;
+    bool activeChain_ = true;  // active itself and through all its parents
     bool destroyPending_ = false;
 };
 

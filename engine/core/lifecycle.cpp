@@ -1,6 +1,8 @@
 #include "engine/core/lifecycle.h"
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/core/component.h"
@@ -8,11 +10,21 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
+namespace {
+// The (component, hook) pairs whose exception has been logged. A hook that
+// throws every frame is logged once: a log of thousands of equal lines hides
+// what went wrong first. A component's entries go when it is torn down.
+std::set<std::pair<ObjectId, std::string>>& LoggedFailures() {
+    static std::set<std::pair<ObjectId, std::string>> failures;
+    return failures;
+}
+}  // namespace
 
 void ComponentLifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
     try {
         (component.*hook)();
     } catch (...) {
+        if (!LoggedFailures().emplace(component.Id(), hookName).second) return;
         std::string where(component.TypeName());
         where += ".";
         where += hookName;
@@ -33,6 +45,7 @@ void ComponentLifecycle::Activate(Component& c) {
     }
     if (c.enabled_ && !c.onEnableCalled_) {
         c.onEnableCalled_ = true;
+        if (auto* engine = Engine::CurrentOrNull()) engine->Enlist(c);
         Call(c, &Component::OnEnable, "OnEnable");
     }
 }
@@ -40,6 +53,7 @@ void ComponentLifecycle::Activate(Component& c) {
 void ComponentLifecycle::Deactivate(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
+    if (auto* engine = Engine::CurrentOrNull()) engine->NoteDisabled(c);
     Call(c, &Component::OnDisable, "OnDisable");
 }
 
@@ -69,9 +83,13 @@ void ComponentLifecycle::DeactivateTree(GameObject& root) {
 void ComponentLifecycle::Teardown(Component& c) {
     if (c.destroyed_) return;
     Deactivate(c);
+    c.WatchTransformAndLayer(false);
     c.destroyed_ = true;
     if (c.destroySource_) c.destroySource_->Cancel();
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+    auto& failures = LoggedFailures();
+    for (auto it = failures.lower_bound({c.Id(), std::string()}); it != failures.end() && it->first == c.Id();)
+        it = failures.erase(it);
 }
 
 }  // namespace engine

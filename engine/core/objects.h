@@ -25,24 +25,17 @@ void DestroyImmediate(Object* object);
 
 // The first component of type T on an active object of the loaded scenes (in
 // load order, then hierarchy order), enabled or not; nullptr when none.
+// Looks only at the components of the types that derive from T, through the
+// engine's index: it never walks the scenes (see component_index.h).
 template <class T>
 T* FindObjectOfType() {
-    for (GameObject* object : Engine::Current().AllSceneObjects()) {
-        if (!object->ActiveInHierarchy()) continue;
-        if (auto* found = object->GetComponent<T>()) return found;
-    }
-    return nullptr;
+    return Engine::Current().Index().FindFirst<T>();
 }
 
 // Every such component, in that order.
 template <class T>
 std::vector<T*> FindObjectsOfType() {
-    std::vector<T*> out;
-    for (GameObject* object : Engine::Current().AllSceneObjects()) {
-        if (!object->ActiveInHierarchy()) continue;
-        for (T* c : object->GetComponents<T>()) out.push_back(c);
-    }
-    return out;
+    return Engine::Current().Index().FindAll<T>();
 }
 
 }  // namespace engine

@@ -99,7 +99,7 @@ void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     if (Scene* old = object.GetScene()) old->RemoveRoot(&object);
     scene.AddRoot(&object);
     object.SetSceneRecursive(&scene);
-    Engine::Current().MarkStructureChanged();
+    Engine::Current().MarkHierarchyReordered();
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {

@@ -15,16 +15,22 @@
 
 namespace engine {
 namespace {
-void Changed() {
-    if (auto* e = Engine::CurrentOrNull()) e->MarkStructureChanged();
+void Reordered() {
+    if (auto* e = Engine::CurrentOrNull()) e->MarkHierarchyReordered();
 }
 }  // namespace
 
-void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+void Transform::SetLocalPosition(const glm::vec3& p) { Write(localPosition_, p); }
+void Transform::SetLocalRotation(const glm::quat& r) { Write(localRotation_, glm::normalize(r)); }
+void Transform::SetLocalScale(const glm::vec3& s) { Write(localScale_, s); }
 glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = EulerDegrees(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { Write(localRotation_, EulerDegrees(d)); }
+
+void Transform::PoseChanged() {
+    GameObject& object = GetGameObject();
+    if (object.watchers_ > 0) object.NotifyWatchers();
+    for (Transform* child : children_) child->PoseChanged();
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -38,16 +44,14 @@ glm::vec3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const glm::vec3& p) { Write(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 glm::quat Transform::Rotation() const {
     return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& r) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r);
+    Write(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * r) : glm::normalize(r));
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
@@ -145,7 +149,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         localScale_ = scale / parentScale;
     }
-    Changed();
+    object.RefreshActiveChain();
+    Reordered();
+    PoseChanged();
 
     bool isActive = object.ActiveInHierarchy();
     if (isActive && !wasActive) ComponentLifecycle::ActivateTree(object);
@@ -182,7 +188,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
-    Changed();
+    Reordered();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->ChildCount() : 0); }
@@ -202,6 +208,7 @@ void Transform::Reflect(FieldVisitor& v) {
     v.Field("localPosition", localPosition_);
     v.Field("localRotation", localRotation_);
     v.Field("localScale", localScale_);
+    if (HasObject()) PoseChanged();  // a reader may have changed them
 }
 
 }  // namespace engine

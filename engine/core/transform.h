@@ -2,6 +2,9 @@
 // Transform: the pose of a GameObject and its place in the hierarchy. Every
 // GameObject has exactly one (a RectTransform for UI objects derives from it).
 // Local values are relative to the parent; world values are computed on demand.
+// A change of the pose (set, re-parented) is told at once to the components
+// below that watch their transform (Component::WatchTransformAndLayer), so
+// that followers such as colliders need not compare poses every step.
 
 #include <vector>
 
@@ -83,6 +86,14 @@ private:
     friend class SceneManager;
     friend class Engine;
     void DetachFromParent();
+    // The world pose here and below may have changed: watchers are told.
+    void PoseChanged();
+    template <class V>
+    void Write(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        PoseChanged();
+    }
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

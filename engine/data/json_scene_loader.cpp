@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/data_error.h"
 #include "engine/data/object_builder.h"
+#include "engine/data/parsed_files.h"
 #include "engine/data/project.h"
 
 namespace engine {
@@ -29,23 +30,35 @@ std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
     return {};
 }
 
-void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(Project::ReadText(path));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+namespace {
+
+// Pass 1 and 2 of a scene file into `builder`; throws DataError.
+void BuildSceneFile(const std::string& path, ObjectBuilder& builder) {
+    // Parsed once per run; every load builds its objects afresh from the kept document.
+    const std::shared_ptr<const nlohmann::json> document = ParsedFiles::Get(path);
+    const nlohmann::json& root = *document;
     if (!root.is_object()) throw DataError(path, "", "a scene file is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects") throw DataError(path, "/" + it.key(), "unknown key '" + it.key() + "'");
+    if (!root.contains("objects")) throw DataError(path, "/objects", "expected an array of objects");
     const auto& objects = root["objects"];
     if (!objects.is_array()) throw DataError(path, "/objects", "expected an array of objects");
 
-    ObjectBuilder builder(path);
     for (std::size_t i = 0; i < objects.size(); ++i) builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr);
     builder.ApplyFields();
+}
+
+}  // namespace
+
+void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
+    ObjectBuilder builder(path);
+    BuildSceneFile(path, builder);
     for (GameObject* root : builder.Release()) SceneManager::MoveGameObjectToScene(*root, scene);
+}
+
+void JsonSceneLoader::CheckSceneFile(const std::string& path) {
+    ObjectBuilder builder(path);  // destroys what it built when it goes
+    BuildSceneFile(path, builder);
 }
 
 }  // namespace engine

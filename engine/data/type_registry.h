@@ -18,7 +18,7 @@ class TypeRegistry {
 public:
     template <class T>
     static void RegisterComponent() {
-        AddComponentFactory(std::string(T::kTypeName), [] { return std::unique_ptr<Component>(new T()); });
+        AddComponentFactory(std::string(T::kTypeName), [] { return std::unique_ptr<Component>(Component::Make<T>()); });
     }
     template <class T>
     static void RegisterAsset() {

@@ -11,19 +11,29 @@ void Collider::SetIsTrigger(bool trigger) {
     Refresh();
 }
 
-void Collider::Reflect(FieldVisitor& visitor) { visitor.Field("isTrigger", isTrigger_); }
+void Collider::Reflect(FieldVisitor& visitor) {
+    visitor.Field("isTrigger", isTrigger_);
+    // A reader may have changed any field: the next sync takes them over.
+    if (service_) service_->MarkForSync(*this);
+}
 
 void Collider::OnEnable() {
     service_ = &PhysicsService::Current();
     service_->Register(*this);
     EnterWorld(*service_);
+    WatchTransformAndLayer(true);
 }
 
 void Collider::OnDisable() {
+    WatchTransformAndLayer(false);
     if (!service_) return;
     LeaveWorld(*service_);
     service_->Unregister(*this);
     service_ = nullptr;
+}
+
+void Collider::OnTransformOrLayerChanged() {
+    if (service_) service_->MarkForSync(*this);
 }
 
 void Collider::Refresh() {

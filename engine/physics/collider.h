@@ -2,7 +2,9 @@
 // Collider: the base of every component that gives its object a shape in the
 // engine's physics world. The shape exists while the component is active and
 // enabled (on an active object, not a template) and follows its transform,
-// scale included, and its object's layer at each physics sync.
+// scale included, and its object's layer at each physics sync. Only colliders
+// whose pose or layer changed since the last sync are synced (they watch their
+// transform); a changed shape or trigger flag goes to the world at once.
 
 #include <cstdint>
 
@@ -57,6 +59,7 @@ private:
 
     void OnEnable() final;
     void OnDisable() final;
+    void OnTransformOrLayerChanged() final;
 
     PhysicsService* service_ = nullptr;
     ShapeId shape_;
@@ -69,6 +72,7 @@ private:
     PoseSource synced_{};
     std::size_t registryIndex_ = 0;
     bool isTrigger_ = false;
+    bool syncPending_ = false;  // in the service's list of colliders to sync
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_service.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/log.h"
@@ -59,7 +60,18 @@ void PhysicsService::Register(Collider& collider) {
     colliders_.push_back(&collider);
 }
 
+void PhysicsService::MarkForSync(Collider& collider) {
+    if (collider.syncPending_ || collider.service_ != this) return;
+    collider.syncPending_ = true;
+    toSync_.push_back(&collider);
+}
+
 void PhysicsService::Unregister(Collider& collider) {
+    if (collider.syncPending_) {
+        collider.syncPending_ = false;
+        toSync_.erase(std::remove(toSync_.begin(), toSync_.end(), &collider), toSync_.end());
+        syncing_.erase(std::remove(syncing_.begin(), syncing_.end(), &collider), syncing_.end());
+    }
     const std::size_t index = collider.registryIndex_;
     if (index >= colliders_.size() || colliders_[index] != &collider) return;
     colliders_[index] = colliders_.back();
@@ -72,7 +84,15 @@ Collider* PhysicsService::ColliderOf(std::uint64_t handle) const {
 }
 
 void PhysicsService::SyncTransforms() {
-    for (Collider* collider : colliders_) collider->SyncWithTransform(*this);
+    if (toSync_.empty()) return;
+    // A sync may queue colliders again (a controller's capsule follows its transform).
+    syncing_.swap(toSync_);
+    for (std::size_t i = 0; i < syncing_.size(); ++i) {
+        Collider* collider = syncing_[i];
+        collider->syncPending_ = false;
+        collider->SyncWithTransform(*this);
+    }
+    syncing_.clear();
 }
 
 void PhysicsService::RaiseContactEvents() {

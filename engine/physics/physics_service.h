@@ -25,9 +25,12 @@ public:
 
     PhysicsWorld& World() noexcept { return world_; }
 
-    // Moves every collider's shape to its transform's current pose, layer and
+    // Moves the shapes of the colliders whose transform or layer changed since
+    // the last sync (see MarkForSync) to their current pose, layer and
     // settings. Runs in every fixed step; call it to query poses set since.
     void SyncTransforms();
+    // Queues a registered collider for the next sync; queuing twice does nothing.
+    void MarkForSync(Collider& collider);
     // Whether queries through Physics sync first. False unless set.
     bool AutoSyncTransforms() const noexcept { return autoSync_; }
     void SetAutoSyncTransforms(bool sync) noexcept { autoSync_ = sync; }
@@ -45,6 +48,7 @@ private:
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> toSync_, syncing_;
     std::vector<ContactEvent> pending_;
     std::uint64_t syncHook_ = 0, eventsHook_ = 0;
     bool autoSync_ = false;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/wav_file.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
 #include "engine/data/json_fields.h"
@@ -152,6 +153,7 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<RectMask>();
     TypeRegistry::RegisterComponent<SafeArea>();
     RegisterUiAssets();
+    RegisterAudioAssets();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }

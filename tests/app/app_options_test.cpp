@@ -67,6 +67,10 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
         {{"--screenshot", "a.png", "--headless"}, "--screenshot draws with the real renderer; leave out --headless."},
         {{"--frames", "10"}, "--frames counts the frames before a --screenshot; add one."},
         {{"--screenshot", "a.png", "--frames", "0"}, "The option --frames takes a whole number from 1 to 2147483647, not '0'."},
+        {{"--replay", "22O2"},
+         "The replay code '22O2' is damaged ('O' is not one of its letters or digits); check it and try again."},
+        {{"--headless", "--autoplay", "--replay", "A2RB-4EA2-6ZHY-VLYH-2DF"},
+         "--replay plays its code on its own; leave out --autoplay and --script."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

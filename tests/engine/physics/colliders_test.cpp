@@ -71,6 +71,27 @@ TEST_F(Colliders, FollowTheirTransformWithParentsAndScaleAtEachFixedStep) {
     EXPECT_FLOAT_EQ(DropDistance(22, 0), 8.0f);
 }
 
+// Only colliders whose pose changed are synced: a change anywhere above them must count.
+TEST_F(Colliders, FollowANewParentAndLaterMovesOfItsAncestors) {
+    auto& top = GameObject::Create("Top");
+    auto& holder = GameObject::Create("Holder");
+    holder.GetTransform().SetParent(&top.GetTransform(), false);
+    holder.GetTransform().SetLocalPosition({10, 0, 0});
+    auto& block = GameObject::Create("Block");
+    block.AddComponent<engine::BoxCollider>();
+    world.Step();
+    EXPECT_FLOAT_EQ(DropDistance(0, 0), 9.5f);
+
+    block.GetTransform().SetParent(&holder.GetTransform(), false);  // local values kept: now at x = 10
+    world.Step();
+    EXPECT_FLOAT_EQ(DropDistance(0, 0), -1.0f);
+    EXPECT_FLOAT_EQ(DropDistance(10, 0), 9.5f);
+    top.GetTransform().SetPosition({0, 0, 5});
+    world.Step();
+    EXPECT_FLOAT_EQ(DropDistance(10, 0), -1.0f);
+    EXPECT_FLOAT_EQ(DropDistance(10, 5), 9.5f);
+}
+
 TEST_F(Colliders, LeaveQueriesWhileInactiveOrDisabled) {
     auto& go = GameObject::Create("Cell");
     auto& box = go.AddComponent<engine::BoxCollider>();
