@@ -76,6 +76,8 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();
+    // Losses in a row of this level (a loss replays it): two of them bring the hint button.
+    PlayerData::Instance().SetLoseStrick(won ? 0 : PlayerData::Instance().LoseStrick() + 1);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",
