@@ -5,12 +5,12 @@
 
 namespace engine {
 
-RectTransform* LayoutGroup::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* LayoutGroup::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;
     for (Transform* child : GetTransform().Children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = RectTransform::Of(child);
         if (!rect || !rect->GetGameObject().ActiveSelf()) continue;
         auto* element = rect->GetGameObject().GetComponent<LayoutElement>();
         if (element && element->Enabled() && element->IgnoreLayout()) continue;

@@ -38,7 +38,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
-    LayoutGroup() = default;
+    LayoutGroup() { AddKind(component_kind::kLayoutGroup); }
 
     RectTransform* GetRectTransform() const;
     std::vector<RectTransform*> LayoutChildren() const;
