@@ -51,6 +51,7 @@ inline constexpr std::uint16_t kGraphic = 1u << 1;
 inline constexpr std::uint16_t kCanvasGroup = 1u << 2;
 inline constexpr std::uint16_t kLayoutGroup = 1u << 3;
 inline constexpr std::uint16_t kCanvas = 1u << 4;
+inline constexpr std::uint16_t kLayoutElement = 1u << 5;
 }  // namespace component_kind
 
 class Component : public Object {
