@@ -30,6 +30,7 @@ class SdlPlatform;
 }  // namespace engine
 class GameRoot;
 class Autoplayer;
+class ReplayPlayer;
 
 class GameApp {
 public:
@@ -53,10 +54,20 @@ public:
     bool Idle() const;
     // Levels that reached their result screen since start.
     int FinishedLevels() const noexcept { return finishedLevels_; }
-    // True once the level limit, the time limit, the screenshot or a quit request is reached.
+    // True once the level limit, the time limit, the screenshot or a quit request is reached;
+    // at once when the game cannot go on (the loading scene failed, or, headless,
+    // the content check found a broken file or a level could not be opened).
     bool Done() const;
-    // Frames until Done(); returns the process exit code.
+    // Frames until Done(); returns the process exit code (0 when all went well;
+    // 3 at the time limit; 4 when the game could not go on).
     int Run();
+    // True when the game cannot go on (see Done()).
+    bool Broken() const;
+
+    // Replaces the window's high-resolution counter (tests drive the loop with a
+    // clock of their own, in ticks of kTestClockFrequency per second).
+    static constexpr std::uint64_t kTestClockFrequency = 1000000;
+    void SetClock(std::function<std::uint64_t()> ticks) { clock_ = std::move(ticks); }
 
     // Called after every engine frame (tests and the autoplayer watch the game through it).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
@@ -77,7 +88,11 @@ private:
     bool watchedFinished_ = false;
     int finishedLevels_ = 0;
     std::function<void()> afterFrame_;
+    std::function<std::uint64_t()> clock_;
     std::unique_ptr<Autoplayer> autoplayer_;
+    std::unique_ptr<ReplayPlayer> replayer_;
+    std::shared_ptr<engine::AsyncOperation> loadingScene_;
+    bool contentBroken_ = false;
 
     engine::FrameRest rest_;
     std::uint64_t lastCounter_ = 0;  // 0: the clock starts again at the next frame

@@ -29,13 +29,19 @@ function(deflect_module name)
   endif()
 endfunction()
 
-# deflect_test(NAME [DEPS targets...] [SOURCES files...] [PREFIX text])
+# deflect_test(NAME [DEPS targets...] [SOURCES files...] [PREFIX text] [ENVIRONMENT VAR value])
 # One GoogleTest executable per test folder; without SOURCES it takes every
 # *_test.cpp of the folder. Each test case is registered with CTest when the
 # tests run, so the build never has to execute test binaries. PREFIX goes in
-# front of every CTest name (for a second build of the same tests).
+# front of every CTest name (for a second build of the same tests). ENVIRONMENT
+# sets one more variable for every test.
 function(deflect_test name)
-  cmake_parse_arguments(T "" "PREFIX" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "PREFIX" "DEPS;SOURCES;ENVIRONMENT" ${ARGN})
+  if(T_ENVIRONMENT)
+    list(GET T_ENVIRONMENT 0 env_name)
+    list(GET T_ENVIRONMENT 1 env_value)
+    set(T_ENVIRONMENT ENVIRONMENT_MODIFICATION "${env_name}=set:${env_value}")
+  endif()
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
@@ -49,7 +55,7 @@ function(deflect_test name)
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_PREFIX}"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "DEFLECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "DEFLECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENVIRONMENT})
 endfunction()
 
 # deflect_platform_sources(OUT [NATIVE files...] [WEB files...])

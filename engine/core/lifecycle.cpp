@@ -1,6 +1,8 @@
 #include "engine/core/lifecycle.h"
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/core/component.h"
@@ -8,11 +10,21 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
+namespace {
+// The (component, hook) pairs whose exception has been logged. A hook that
+// throws every frame is logged once: a log of thousands of equal lines hides
+// what went wrong first. A component's entries go when it is torn down.
+std::set<std::pair<ObjectId, std::string>>& LoggedFailures() {
+    static std::set<std::pair<ObjectId, std::string>> failures;
+    return failures;
+}
+}  // namespace
 
 void ComponentLifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
     try {
         (component.*hook)();
     } catch (...) {
+        if (!LoggedFailures().emplace(component.Id(), hookName).second) return;
         std::string where(component.TypeName());
         where += ".";
         where += hookName;
@@ -75,6 +87,9 @@ void ComponentLifecycle::Teardown(Component& c) {
     c.destroyed_ = true;
     if (c.destroySource_) c.destroySource_->Cancel();
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+    auto& failures = LoggedFailures();
+    for (auto it = failures.lower_bound({c.Id(), std::string()}); it != failures.end() && it->first == c.Id();)
+        it = failures.erase(it);
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
     static void DeactivateTree(GameObject& root);
     // OnDisable, the destroy token, OnDestroy (if Awake ran); marks it destroyed.
     static void Teardown(Component& component);
-    // Calls a hook and logs an escaping exception with the hook and the component's names.
+    // Calls a hook and logs an escaping exception with the hook and the
+    // component's names: the first one only, for each component and hook.
     static void Call(Component& component, void (Component::*hook)(), const char* hookName);
 };
 

@@ -142,6 +142,12 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
     Loaders()[std::move(extension)] = std::move(loader);
 }
 
+bool Assets::CanLoad(std::string_view path) {
+    if (EndsWith(path, ".asset") || EndsWith(path, ".prefab")) return true;
+    auto dot = path.find_last_of('.');
+    return dot != std::string_view::npos && Loaders().find(path.substr(dot)) != Loaders().end();
+}
+
 bool Assets::IsLoaded(std::string_view path) {
     auto& cache = Cache();
     return cache.assets.find(path) != cache.assets.end() || cache.prefabs.find(path) != cache.prefabs.end();

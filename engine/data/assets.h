@@ -40,6 +40,9 @@ public:
     // project path and returns the asset or throws DataError.
     static void RegisterLoader(std::string extension, std::function<std::unique_ptr<Object>(const std::string&)> loader);
 
+    // True if some loader knows the kind of file at `path` (settings assets,
+    // prefabs and every registered extension).
+    static bool CanLoad(std::string_view path);
     // True if the path is loaded already.
     static bool IsLoaded(std::string_view path);
 };

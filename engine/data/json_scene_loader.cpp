@@ -30,7 +30,10 @@ std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
     return {};
 }
 
-void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
+namespace {
+
+// Pass 1 and 2 of a scene file into `builder`; throws DataError.
+void BuildSceneFile(const std::string& path, ObjectBuilder& builder) {
     // Parsed once per run; every load builds its objects afresh from the kept document.
     const std::shared_ptr<const nlohmann::json> document = ParsedFiles::Get(path);
     const nlohmann::json& root = *document;
@@ -41,10 +44,21 @@ void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
     const auto& objects = root["objects"];
     if (!objects.is_array()) throw DataError(path, "/objects", "expected an array of objects");
 
-    ObjectBuilder builder(path);
     for (std::size_t i = 0; i < objects.size(); ++i) builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr);
     builder.ApplyFields();
+}
+
+}  // namespace
+
+void JsonSceneLoader::LoadSceneContent(const std::string& path, Scene& scene) {
+    ObjectBuilder builder(path);
+    BuildSceneFile(path, builder);
     for (GameObject* root : builder.Release()) SceneManager::MoveGameObjectToScene(*root, scene);
+}
+
+void JsonSceneLoader::CheckSceneFile(const std::string& path) {
+    ObjectBuilder builder(path);  // destroys what it built when it goes
+    BuildSceneFile(path, builder);
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
 
     std::string ResolveScenePath(std::string_view nameOrPath) override;
     void LoadSceneContent(const std::string& path, Scene& scene) override;
+    // Reads and builds the scene file's objects as loading does, then destroys
+    // them: no scene, no lifecycle calls. Throws the DataError a load would.
+    static void CheckSceneFile(const std::string& path);
 
 private:
     void Scan();

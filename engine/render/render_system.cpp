@@ -95,7 +95,7 @@ bool RenderSystem::IsAnimating() const {
     for (ParticleSystem* system : Live(particleSystems_))
         if (system->IsPlaying() || system->ParticleCount() > 0) return true;
     for (TrailRenderer* trail : Live(trails_))
-        if (trail->PositionCount() > 0) return true;
+        if (trail->PositionCount() > 1) return true;  // a ribbon is drawn from two points on
     return false;
 }
 

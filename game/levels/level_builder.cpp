@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <numeric>
 #include <variant>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/content_check.h"
 #include "engine/storage/stored_settings.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/player_data.h"
+#include "game/ui/level_error_screen.h"
 #include "game/util/array_extensions.h"
 
 namespace {
@@ -150,6 +155,17 @@ std::string LevelBuilder::GetLevelName(std::string_view path) {
 }
 
 void LevelBuilder::Awake() {
+    loadError_.clear();
+    try {
+        StartUp();
+    } catch (const std::exception& e) {
+        // The engine logs the exception; the player gets the error screen.
+        FailLevel(e.what());
+        throw;
+    }
+}
+
+void LevelBuilder::StartUp() {
     int levelNumber;
     std::string location;
     DebugSettings* debug = engine::SceneManager::IsEditor() ? DebugSettings::Instance() : nullptr;
@@ -162,16 +178,63 @@ void LevelBuilder::Awake() {
     } else {
         levelNumber = PlayerData::Instance().CurrentLevel();
     }
+    levelNumber_ = levelNumber;
     int loops = 0;
     LevelData entry = GetLevelData(levelNumber, RandomizeLevelsAfterCycle, loops);
     if (location.empty()) location = entry.Location.ScenePath();
 
     Publish(levelNumber, entry, loops, RandomizeLevelsAfterCycle && loops > 1);
 
+    // A file the start-up check found broken is not tried again (its error is logged already).
+    engine::SceneContentLoader* loader = engine::SceneManager::ContentLoader();
+    std::string mainPath = loader ? loader->ResolveScenePath("Main") : std::string();
+    for (const std::string& path : {mainPath, location, entry.Scene.ScenePath()}) {
+        if (const engine::ContentFault* fault = engine::ContentCheck::FaultOf(path)) {
+            FailLevel(fault->message);
+            return;
+        }
+    }
+
     locationPath_ = location;
     loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(location, engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(entry.Scene.ScenePath(), engine::LoadSceneMode::Additive)};
+    for (const auto& load : loads_) load->Completed().AddListener(engine::Action::Method<&LevelBuilder::OnLoadCompleted>(this));
+}
+
+void LevelBuilder::OnLoadCompleted() {
+    // Loads complete together, at the scene-load stage, before any new component starts.
+    for (const auto& load : loads_)
+        if (!load->IsDone()) return;
+    std::string fault;
+    for (const auto& load : loads_)
+        if (!load->ErrorMessage().empty()) {
+            fault = load->ErrorMessage();
+            break;
+        }
+    if (fault.empty()) return;  // Update makes the location active
+    for (const auto& load : loads_) {
+        engine::Scene* scene = load->GetScene();
+        if (!scene) continue;
+        for (engine::GameObject* root : scene->GetRootGameObjects()) root->SetActive(false);
+        engine::SceneManager::UnloadSceneAsync(scene);
+    }
+    loads_.clear();
+    FailLevel(fault);
+}
+
+void LevelBuilder::FailLevel(const std::string& fault) {
+    currentLoop_ = 0;
+    currentLevel_ = 0;
+    currentLevelData_.reset();
+    isRandomLevel_ = false;
+    loadError_ = fault;
+    if (errorScreen) errorScreen->Show(fault, engine::Action::Method<&LevelBuilder::GoToNextLevel>(this));
+}
+
+void LevelBuilder::GoToNextLevel() {
+    PlayerData::Instance().SetCurrentLevel(levelNumber_ + 1);
+    engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
 }
 
 void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {
@@ -186,6 +249,7 @@ void LevelBuilder::ClearChoice() {
     currentLevel_ = 0;
     currentLevelData_.reset();
     isRandomLevel_ = false;
+    loadError_.clear();
 }
 
 void LevelBuilder::Update() {
@@ -199,4 +263,7 @@ void LevelBuilder::Update() {
         throw engine::Error("The location scene '" + name + "' is not loaded, so it cannot be made the active scene.");
 }
 
-void LevelBuilder::Reflect(engine::FieldVisitor& v) { v.Field("RandomizeLevelsAfterCycle", RandomizeLevelsAfterCycle); }
+void LevelBuilder::Reflect(engine::FieldVisitor& v) {
+    v.Field("RandomizeLevelsAfterCycle", RandomizeLevelsAfterCycle);
+    v.Field("errorScreen", errorScreen);
+}

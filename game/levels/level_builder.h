@@ -8,6 +8,14 @@
 // Level numbers grow past the catalogue: cycle 1 plays the catalogue in its
 // order; later cycles play it again, in a random order made once and kept in
 // the stored settings under "random_levels" when RandomizeLevelsAfterCycle is set.
+//
+// A level that cannot be opened (one of the three scenes is missing or fails
+// to load, a file the start-up content check found broken, or the start-up
+// itself fails) is never started: the scenes that did load are switched off
+// at once (no component of them starts) and unloaded, the choice is cleared so
+// no game root runs, LoadError() names the file and the fault, and the error
+// screen (if one is set) offers the next level. Only the loader's own error
+// line is logged.
 
 #include <memory>
 #include <optional>
@@ -16,8 +24,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_manager.h"
 #include "game/levels/level_data.h"
+
+namespace UI {
+class LevelErrorScreen;
+}
 
 class LevelBuilder : public engine::Component {
     DEFLECT_COMPONENT(LevelBuilder)
@@ -34,10 +47,13 @@ public:
     static int CurrentLoop() { return currentLoop_; }
     static bool IsRandomLevel() { return isRandomLevel_; }
 
+    // The fault of the last start-up's level when it could not be opened, else "".
+    static const std::string& LoadError() { return loadError_; }
+
     // Sets the four values together, as a start-up does. Tools and tests that
     // build a play without the loading scene use it directly.
     static void Publish(int level, const LevelData& data, int loop, bool isRandom);
-    // Back to the empty values of a fresh run (0, none, 0, false).
+    // Back to the empty values of a fresh run (0, none, 0, false, no load error).
     static void ClearChoice();
 
     // The entry for a 1-based level number and its cycle (`loops`, from 1).
@@ -59,11 +75,23 @@ private:
     static std::vector<int> ReadRandomTable();
     static std::vector<int> GenerateNewRandomTable(const std::vector<LevelData>& source);
 
+    void StartUp();
+    // A load finished: once all three have, a failed one fails the level.
+    void OnLoadCompleted();
+    // The level cannot be opened: see the header comment.
+    void FailLevel(const std::string& fault);
+    // The error screen's button: the level after the failed one, from a new start-up.
+    void GoToNextLevel();
+
     static inline int currentLevel_ = 0;
     static inline std::optional<LevelData> currentLevelData_;
     static inline int currentLoop_ = 0;
     static inline bool isRandomLevel_ = false;
+    static inline std::string loadError_;
 
     std::vector<std::shared_ptr<engine::AsyncOperation>> loads_;
     std::string locationPath_;
+    int levelNumber_ = 0;
+    // Set in the editor: the screen shown when the level cannot be opened.
+    engine::Ref<UI::LevelErrorScreen> errorScreen;
 };

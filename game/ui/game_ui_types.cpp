@@ -2,7 +2,9 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ui/haptics_switcher.h"
+#include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
+#include "game/ui/press_sound.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -10,7 +12,9 @@
 void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UIRoot>();
     engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
+    engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
+    engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }

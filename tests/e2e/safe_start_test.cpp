@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -11,10 +12,16 @@
 #include "app/game_app.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
+#include "engine/core/objects.h"
+#include "engine/data/content_check.h"
 #include "engine/data/project.h"
+#include "engine/ui/button.h"
+#include "game/flow/game_root.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
+#include "game/ui/level_error_screen.h"
+#include "tests/e2e/finger.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -86,6 +93,118 @@ TEST_F(SafeStart, DamagedStoredLevelsStartASaneLevelWithAWarning) {
         EXPECT_EQ(LevelBuilder::CurrentLevel(), c.level);
         EXPECT_TRUE(log->Contains("The stored value of 'Level' is ")) << c.name;
         EXPECT_TRUE(log->Lines(engine::LogLevel::Error).empty()) << log->Lines(engine::LogLevel::Error).front();
+    }
+}
+
+TEST_F(SafeStart, ADamagedStoreGoesOnFromTheLastFinishedLevel) {
+    storage_test::TempFolder data;
+    {
+        AppOptions o = Headless(data.Path());
+        o.autoplay = true;
+        o.levels = 1;
+        o.seed = 1;
+        GameApp app(o);
+        ASSERT_EQ(app.Run(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(data / "settings.db.good"));
+    storage_test::WriteFile(data / engine::SqliteSettingsBackend::kFileName, std::string(4096, '\x17'));
+    log->Clear();
+
+    StartUp(data.Path());
+
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);  // the won level is kept
+    EXPECT_TRUE(log->Contains("the game goes on from the last good copy"));
+    EXPECT_TRUE(std::filesystem::exists(data / "settings.db.bad"));
+}
+
+// A copy of the shipped assets with one file damaged, as the project for one test.
+class BrokenInstall {
+public:
+    explicit BrokenInstall(const std::function<void(const std::filesystem::path& assets)>& damage) {
+        std::filesystem::copy(std::filesystem::path(DEFLECT_SOURCE_DIR) / "assets", folder_.Path() / "assets",
+                              std::filesystem::copy_options::recursive);
+        damage(folder_.Path() / "assets");
+        engine::Project::SetRoot(folder_.Path());
+    }
+    ~BrokenInstall() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
+
+private:
+    storage_test::TempFolder folder_;
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+void Edit(const std::filesystem::path& file, const std::function<std::string(std::string)>& change) {
+    storage_test::WriteFile(file, change(storage_test::ReadFile(file)));
+}
+
+TEST_F(SafeStart, ALevelThatCannotBeOpenedIsNeverStartedAndTheScreenGoesOnToTheNext) {
+    using Damage = std::function<void(const std::filesystem::path&)>;
+    const std::filesystem::path level = "levels/Level_1.scene";
+    struct Case {
+        const char* name;
+        Damage damage;
+        const char* fault;          // in the error line and on the screen
+        bool liveLoad;              // forget the start-up check: the scene load itself fails
+    };
+    const Case cases[] = {
+        {"truncated", [&](auto& a) { Edit(a / level, [](std::string t) { return t.substr(0, 300); }); },
+         "assets/levels/Level_1.scene: /: not valid JSON", false},
+        {"truncated, found by the load", [&](auto& a) { Edit(a / level, [](std::string t) { return t.substr(0, 300); }); },
+         "assets/levels/Level_1.scene: /: not valid JSON", true},
+        {"unknown component type",
+         [&](auto& a) {
+             Edit(a / level, [](std::string t) {
+                 return Replace(t, "{\"objects\": [", "{\"objects\": [{\"name\": \"X\", \"components\": [{\"type\": \"NoSuchKind\"}]}, ");
+             });
+         },
+         "assets/levels/Level_1.scene: /objects/0/components/0", true},
+        {"unknown prefab",
+         [&](auto& a) {
+             Edit(a / level, [](std::string t) { return Replace(t, "assets/prefabs/ground_cell.prefab", "assets/prefabs/gone.prefab"); });
+         },
+         "assets/levels/Level_1.scene: /objects/0", false},
+        {"missing scene", [&](auto& a) { std::filesystem::remove(a / level); }, "Scene 'assets/levels/Level_1.scene' could not be loaded",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenInstall install(c.damage);
+        storage_test::TempFolder data;
+        log->Clear();
+        GameApp app(Headless(data.Path()));
+        if (c.liveLoad) {  // as if the file broke after start-up
+            engine::ContentCheck::Clear();
+            log->Clear();
+        }
+        for (int i = 0; i < 5; ++i) app.Frame();
+
+        EXPECT_NE(LevelBuilder::LoadError().find(c.fault), std::string::npos) << LevelBuilder::LoadError();
+        auto errors = log->Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << errors.back();
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_FALSE(log->Contains("level_start"));
+        EXPECT_EQ(engine::FindObjectOfType<GameRoot>(), nullptr);  // the main scene is gone
+        auto* screen = engine::FindObjectOfType<UI::LevelErrorScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsShown());
+        EXPECT_EQ(screen->Fault(), LevelBuilder::LoadError());
+        // Headless, the run ends at once and says so in its exit code.
+        EXPECT_EQ(app.Run(), 4);
+
+        if (c.liveLoad) continue;
+        // The button goes on to level 2, which plays.
+        auto* next = engine::FindObjectOfType<engine::Button>();
+        ASSERT_NE(next, nullptr);
+        e2e::Finger finger(app);
+        finger.Tap(e2e::Finger::OnScreen(*next));
+        ASSERT_TRUE(finger.WaitFor(GameStates::Building, 30));
+        EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);
+        EXPECT_TRUE(log->Contains("SendEvent: level_start level_number: 2;level_name: Level_2;"));
+        EXPECT_TRUE(LevelBuilder::LoadError().empty());
     }
 }
 

@@ -41,7 +41,7 @@ public:
 
     // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
     // pixels: x left, y bottom, z right, w top.
-    glm::vec4 SafeAreaInsets() const noexcept { return safeArea_; }
+    glm::vec4 SafeAreaInsets() const override { return safeArea_; }
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
     bool Hidden() const noexcept { return hidden_; }
 

@@ -127,17 +127,26 @@ public:
     }
 };
 
-TEST_F(Lifecycle, AnExceptionEndsOnlyThatCallback) {
+TEST_F(Lifecycle, AnExceptionEndsOnlyThatCallbackAndIsLoggedOncePerComponent) {
     auto& a = engine::GameObject::Create("a");
     auto& thrower = a.AddComponent<Thrower>();
     engine::GameObject::Create("b").AddComponent<Recorder>();
+    auto& other = engine::GameObject::Create("c").AddComponent<Thrower>();
     gCalls.clear();
-    world.Step(2);
-    EXPECT_EQ(thrower.updates, 2);
-    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "b.Update"), 2);
+    world.Step(30);
+    EXPECT_EQ(thrower.updates, 30);
+    EXPECT_EQ(other.updates, 30);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "b.Update"), 30);
+    // Every frame throws; each component's first one is logged.
     EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error),
               (std::vector<std::string>{"Exception in Thrower.Update of 'a': bad update",
-                                        "Exception in Thrower.Update of 'a': bad update"}));
+                                        "Exception in Thrower.Update of 'c': bad update"}));
+
+    // A new component of the same kind is a new component: its first failure is logged too.
+    engine::Destroy(&thrower.GetGameObject());
+    engine::GameObject::Create("a").AddComponent<Thrower>();
+    world.Step(3);
+    EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error).size(), 3u);
 }
 
 TEST_F(Lifecycle, FixedStepsFollowScaledTime) {

@@ -39,11 +39,11 @@ TEST_F(BoneAttacherTest, FollowsPositionAndRotationOrPositionOnly) {
     EXPECT_EQ(trail->GetTransform().Rotation(), glm::quat(1, 0, 0, 0));
 }
 
-TEST_F(BoneAttacherTest, WithoutABoneFailsEveryFrame) {
+TEST_F(BoneAttacherTest, WithoutABoneFailsAndTheEngineLogsItOnce) {
     world.Step(2);
     const std::string line =
         std::string("Exception in BoneAttacher.LateUpdate of 'Trail': ") + engine::NullReferenceError::kDefaultMessage;
-    EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error), (std::vector<std::string>{line}));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The game's client: natively its durable queue and its curl transport; in
+// the browser, for now, a queue in memory and no delivery.
+
+#include <string>
+
+#include "engine/analytics/analytics_client.h"
+#include "engine/analytics/memory_analytics_queue.h"
+#include "engine/analytics/uuid.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/storage/stored_settings.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/analytics/curl_analytics_transport.h"
+#include "engine/analytics/sqlite_analytics_queue.h"
+#include "engine/storage/data_folder.h"
+#endif
+
+namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig&) {
+    Log::Info("Analytics: the browser build has no collector yet; events are kept in memory only.");
+    return std::make_unique<AnalyticsClient>(std::make_unique<MemoryAnalyticsQueue>(), nullptr);
+}
+
+#else
+
+std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
+    // The install id first: events carried over from an old queue are stamped with it.
+    std::string installId = StoredSettings::GetString(kInstallIdKey);
+    if (!IsUuidV4(installId)) {
+        installId = NewUuidV4();
+        StoredSettings::SetString(kInstallIdKey, installId);
+    }
+    std::unique_ptr<AnalyticsQueue> queue;
+    std::string where;
+    try {
+        std::filesystem::path folder = DataFolder::Path();
+        if (auto durable = SqliteAnalyticsQueue::Open(folder, installId)) {
+            where = " in " + durable->File().string();
+            queue = std::move(durable);
+        }
+    } catch (const Error& error) {
+        Log::Warning(std::string(error.what()) + " Analytics events are kept in memory only in this run.");
+    }
+    if (!queue) queue = std::make_unique<MemoryAnalyticsQueue>();
+    auto transport = CurlAnalyticsTransport::FromConfig(config);
+    if (!transport) {
+        Log::Info(std::string("Analytics: no collector is set (") + AnalyticsConfig::kUrlVariable +
+                  "); events stay queued" + where + ".");
+    }
+    return std::make_unique<AnalyticsClient>(std::move(queue), std::move(transport));
+}
+
+#endif
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// ContentCheck: one pass over every shipped data file at start-up, so that a
+// broken install is found before the first level needs the broken file.
+//
+// Run() loads every asset file under `assets/` that some loader knows
+// (settings assets, prefabs, materials, meshes, fonts...; they stay loaded, as
+// they would be at first use) and builds every scene file once without a
+// scene (JsonSceneLoader::CheckSceneFile). It logs nothing; the caller decides
+// how to report the faults. The faults of the last run stay readable through
+// FaultOf, so a later load of a known-broken file need not be tried again.
+// Needs a current engine with data loading installed. Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ContentFault {
+    std::string file;     // project path
+    std::string message;  // the DataError: file, place in it and reason
+};
+
+class ContentCheck {
+public:
+    // Checks every file; returns (and keeps) one fault per broken file, in path order.
+    static const std::vector<ContentFault>& Run();
+    // The fault the last Run found in the file at `path`, or nullptr.
+    static const ContentFault* FaultOf(std::string_view path);
+    // Forgets the last run's faults.
+    static void Clear();
+};
+
+}  // namespace engine
