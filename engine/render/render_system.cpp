@@ -183,11 +183,14 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::SimulateParticles() {
     float dt = Time::DeltaTime();
-    for (ParticleSystem* system : Live(particleSystems_)) system->Simulate(dt);
+    // By index, without a copy: nothing is allocated per frame.
+    for (std::size_t i = 0; i < particleSystems_.size(); ++i)
+        if (ParticleSystem* system = particleSystems_[i].Get(); system && system->IsActiveAndEnabled()) system->Simulate(dt);
 }
 
 void RenderSystem::RecordTrails() {
-    for (TrailRenderer* trail : Live(trails_)) trail->Record();
+    for (std::size_t i = 0; i < trails_.size(); ++i)
+        if (TrailRenderer* trail = trails_[i].Get(); trail && trail->IsActiveAndEnabled()) trail->Record();
 }
 
 void RenderSystem::Add(Camera& c) { AddOnce(cameras_, c); }
