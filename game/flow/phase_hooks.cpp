@@ -7,6 +7,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/storage/stored_settings.h"
 #include "game/ball/ball.h"
 #include "game/building/build_panel.h"
 #include "game/flow/game_root.h"
@@ -76,7 +77,11 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();
+    // Losses in a row of this level (a loss replays it): two of them bring the hint button.
+    PlayerData::Instance().SetLoseStrick(won ? 0 : PlayerData::Instance().LoseStrick() + 1);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
+    // A finished level is the point a damaged store falls back to.
+    engine::StoredSettings::KeepLastGood();
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",
                                PlayTimeSeconds(), 100, 1);
