@@ -8,7 +8,7 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"

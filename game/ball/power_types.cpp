@@ -3,8 +3,11 @@
 #include "engine/data/type_registry.h"
 #include "game/ball/power_select.h"
 #include "game/ball/power_slider.h"
+#include "game/ui/press_sound.h"
 
 void RegisterPowerTypes() {
     engine::TypeRegistry::RegisterComponent<States::PowerSelect>();
     engine::TypeRegistry::RegisterComponent<PowerSlider>();
+    // The slider's prefab sounds its release.
+    engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }

@@ -3,6 +3,7 @@
 #include "engine/data/type_registry.h"
 #include "game/ui/bone_attacher.h"
 #include "game/ui/go_activator.h"
+#include "game/ui/press_sound.h"
 #include "game/ui/to_world_attacher.h"
 #include "game/ui/vert_minus_camera_fov.h"
 #include "game/ui/view_center.h"
@@ -13,4 +14,5 @@ void RegisterPresentationTypes() {
     engine::TypeRegistry::RegisterComponent<ViewCenter>();
     engine::TypeRegistry::RegisterComponent<UI::ToWorldAttacher>();
     engine::TypeRegistry::RegisterComponent<VertMinusCameraFOV>();
+    engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }

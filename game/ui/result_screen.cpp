@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -17,8 +18,13 @@ engine::Action ClickListener(ResultScreen* screen) { return engine::Action::Meth
 void ResultScreen::Show(ResultScreenData showData) {
     smileIcon->SetSprite(showData.IsWin ? winIcon : loseIcon);
     headerLabel->SetText(showData.IsWin ? winHeader : loseHeader);
+    const bool isWin = showData.IsWin;
     currentData = std::move(showData);
     GetGameObject().SetActive(true);
+    if (engine::AudioSource* source = audioSource.Get()) {
+        const engine::Ref<engine::AudioClip>& sound = isWin ? winSound : loseSound;
+        if (sound) source->PlayOneShot(sound);
+    }
 }
 
 void ResultScreen::Hide() { GetGameObject().SetActive(false); }
@@ -45,6 +51,9 @@ void ResultScreen::Reflect(engine::FieldVisitor& v) {
     v.Field("headerLabel", headerLabel);
     v.Field("smileIcon", smileIcon);
     v.Field("nextButton", nextButton);
+    v.Field("audioSource", audioSource);
+    v.Field("winSound", winSound);
+    v.Field("loseSound", loseSound);
 }
 
 }  // namespace UI

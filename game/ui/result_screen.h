@@ -15,6 +15,8 @@
 #include "game/ui/result_screen_data.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Button;
 class Image;
 class Sprite;
@@ -27,7 +29,8 @@ class ResultScreen : public engine::Component {
     DEFLECT_COMPONENT(ResultScreen)
 public:
     // Presents `showData` (header text and icon of its outcome), keeps it as
-    // the current data and activates the screen. A later Show replaces both.
+    // the current data and activates the screen, then plays the outcome's
+    // sound. A later Show replaces both.
     void Show(ResultScreenData showData);
     // Deactivates the screen; the current data stays.
     void Hide();
@@ -52,6 +55,10 @@ private:
     engine::Ref<engine::Image> smileIcon;
     // The continue button (the editor's click binding lives here as a reference).
     engine::Ref<engine::Button> nextButton;
+    // Played as a one-shot of `audioSource` when the screen shows; all optional.
+    engine::Ref<engine::AudioSource> audioSource;
+    engine::Ref<engine::AudioClip> winSound;
+    engine::Ref<engine::AudioClip> loseSound;
     std::optional<ResultScreenData> currentData;
 };
 

@@ -41,13 +41,15 @@ public:
 
     // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
     // pixels: x left, y bottom, z right, w top.
-    glm::vec4 SafeAreaInsets() const noexcept { return safeArea_; }
+    glm::vec4 SafeAreaInsets() const override { return safeArea_; }
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
     bool Hidden() const noexcept { return hidden_; }
 
     // For the callbacks of the html5 API.
     void OnVisibility(bool hidden);
     glm::vec2 ToScreen(double cssX, double cssY) const;
+    // The other way: a screen point as CSS pixels from the page's top-left corner.
+    glm::vec2 ToPage(glm::vec2 screen) const;
 
 private:
     void Resize();

@@ -1,0 +1,72 @@
+#include "engine/audio/wav_file.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/data/assets.h"
+#include "engine/data/data_error.h"
+#include "engine/data/project.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t U16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b) {
+    auto fail = [&](const std::string& why) { return DataError(path, "", "not a WAV file that can be played: " + why); };
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        throw fail("no RIFF WAVE header");
+    int channels = 0, rate = 0, bits = 0;
+    bool haveFormat = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        std::uint32_t size = U32(b, at + 4);
+        std::size_t body = at + 8;
+        if (size > b.size() - body) throw fail("the '" + id + "' chunk runs past the end of the file");
+        if (id == "fmt ") {
+            if (size < 16) throw fail("the format chunk is too short");
+            if (U16(b, body) != 1) throw fail("only PCM samples are supported (format " + std::to_string(U16(b, body)) + ")");
+            channels = U16(b, body + 2);
+            rate = static_cast<int>(U32(b, body + 4));
+            bits = U16(b, body + 14);
+            if (channels != 1 && channels != 2) throw fail("only mono and stereo are supported");
+            if (bits != 8 && bits != 16) throw fail("only 8- and 16-bit samples are supported");
+            if (rate <= 0) throw fail("the sample rate is 0");
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) throw fail("the samples come before their format");
+            std::size_t count = size / (bits / 8);
+            count -= count % static_cast<std::size_t>(channels);
+            std::vector<std::int16_t> samples(count);
+            if (bits == 16) {
+                for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(b, body + 2 * i));
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    samples[i] = static_cast<std::int16_t>((static_cast<unsigned char>(b[body + i]) - 128) * 256);
+            }
+            return std::make_unique<AudioClip>(path, std::move(samples), rate, channels);
+        }
+        at = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    throw fail(haveFormat ? "there is no data chunk" : "there is no format chunk");
+}
+
+void RegisterAudioAssets() {
+    Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
+        return DecodeWav(path, Project::ReadText(path));
+    });
+}
+
+}  // namespace engine
