@@ -117,7 +117,7 @@ void UiEventSystem::Update() {
     }
 }
 
-void UiEventSystem::Press(glm::vec2 position, int pointerId) {
+void UiEventSystem::Press(glm::vec2 position, std::int64_t pointerId) {
     pointer_ = PointerEventData{};
     pointer_.pointerId = pointerId;
     pointer_.position = pointer_.pressPosition = position;
