@@ -1,16 +1,15 @@
 #include "engine/analytics/analytics_client.h"
 
 #include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <string>
 
 #include "engine/analytics/analytics_event.h"
-#ifndef __EMSCRIPTEN__
-#include "engine/analytics/curl_analytics_transport.h"
-#endif
+#include "engine/analytics/memory_analytics_queue.h"
+#include "engine/analytics/uuid.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
-#include "engine/storage/data_folder.h"
+#include "engine/storage/stored_settings.h"
 
 namespace engine {
 
@@ -27,18 +26,28 @@ std::unique_ptr<AnalyticsClient>& InstalledClient() {
     return client;
 }
 
-std::string Batch(const std::deque<AnalyticsQueue::Entry>& pending, std::size_t count) {
-    std::string body = "{\"events\":[";
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) body += ',';
-        body += pending[i].line;
-    }
-    body += "]}";
-    return body;
-}
-
 std::string EventCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " event" : " events");
+}
+
+std::uint64_t OsSeed() {
+    std::uint64_t seed = 0;
+    std::string id = NewUuidV4();  // 122 bits from the OS; 64 of them will do
+    for (char c : id) seed = seed * 31 + static_cast<unsigned char>(c);
+    return seed;
+}
+
+std::uint64_t StoredSequence() {
+    std::string text = StoredSettings::GetString(AnalyticsClient::kSequenceKey, "0");
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+std::string Reason(const AnalyticsResponse& response) {
+    if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
+    return "HTTP " + std::to_string(response.status);
 }
 
 }  // namespace
@@ -48,46 +57,164 @@ std::int64_t AnalyticsClient::SystemWallClock() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-AnalyticsClient::AnalyticsClient() : AnalyticsClient(AnalyticsQueue(), nullptr) {}
-
-AnalyticsClient::AnalyticsClient(AnalyticsQueue queue, std::unique_ptr<AnalyticsTransport> transport,
-                                 WallClock clock)
-    : queue_(std::move(queue)), transport_(std::move(transport)), clock_(clock ? std::move(clock) : SystemWallClock) {}
-
-std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
-    AnalyticsQueue queue;
-    try {
-        queue = AnalyticsQueue(DataFolder::Path());
-    } catch (const Error& error) {
-        Log::Warning(std::string(error.what()) + " Analytics events are kept in memory only in this run.");
-    }
-#ifdef __EMSCRIPTEN__
-    // The browser build has no HTTP transport of its own yet: events stay queued.
-    std::unique_ptr<AnalyticsTransport> transport;
-    (void)config;
-#else
-    auto transport = CurlAnalyticsTransport::FromConfig(config);
-#endif
-    if (!transport) {
-        Log::Info(std::string("Analytics: no collector is set (") + AnalyticsConfig::kUrlVariable +
-                  "); events stay queued" + (queue.IsDurable() ? " in " + queue.EventsFile().string() : "") + ".");
-    }
-    return std::make_unique<AnalyticsClient>(std::move(queue), std::move(transport));
+std::int64_t AnalyticsClient::SystemSteadyClock() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void AnalyticsClient::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {
-    queue_.Push(name, parameters, FormatUtcTime(clock_()));
+AnalyticsClient::AnalyticsClient() : AnalyticsClient(std::make_unique<MemoryAnalyticsQueue>(), nullptr) {}
+
+AnalyticsClient::AnalyticsClient(std::unique_ptr<AnalyticsQueue> queue, std::unique_ptr<AnalyticsTransport> transport,
+                                 Options options)
+    : queue_(queue ? std::move(queue) : std::make_unique<MemoryAnalyticsQueue>()),
+      transport_(std::move(transport)),
+      options_(std::move(options)) {
+    if (!options_.wallClock) options_.wallClock = SystemWallClock;
+    if (!options_.steadyClock) options_.steadyClock = SystemSteadyClock;
+    if (!options_.jitter) {
+        jitterSource_.seed(OsSeed());
+        options_.jitter = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(jitterSource_); };
+    }
+    enabled_ = StoredSettings::GetInt(kEnabledKey, 1) != 0;
+    if (!enabled_) {
+        queue_->Clear();
+        return;
+    }
+    installId_ = StoredSettings::GetString(kInstallIdKey);
+    if (!IsUuidV4(installId_)) {
+        installId_ = NewUuidV4();
+        StoredSettings::SetString(kInstallIdKey, installId_);
+    }
+    sessionId_ = NewUuidV4();
+    nextScheduled_ = options_.steadyClock();
+}
+
+AnalyticsClient::~AnalyticsClient() {
+    transport_.reset();  // stops a delivery under way before the queue goes
+}
+
+void AnalyticsClient::SetEnabled(bool enabled) {
+    StoredSettings::SetInt(kEnabledKey, enabled ? 1 : 0);
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        queue_->Clear();
+        if (inFlight_) discardInFlight_ = true;
+        sendRequested_ = false;
+        failures_ = 0;
+        notBefore_ = 0;
+        return;
+    }
+    if (installId_.empty()) {
+        installId_ = StoredSettings::GetString(kInstallIdKey);
+        if (!IsUuidV4(installId_)) {
+            installId_ = NewUuidV4();
+            StoredSettings::SetString(kInstallIdKey, installId_);
+        }
+    }
+    if (sessionId_.empty()) sessionId_ = NewUuidV4();
+}
+
+std::uint64_t AnalyticsClient::NextSequence() {
+    std::uint64_t next = std::max(StoredSequence(), queue_->LastSequence()) + 1;
+    // Saved before the event is queued: a crash in between skips a number, never repeats one.
+    StoredSettings::SetString(kSequenceKey, std::to_string(next));
+    return next;
+}
+
+std::optional<std::string> AnalyticsClient::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {
+    if (!enabled_) return std::nullopt;
+    AnalyticsEvent event;
+    event.id = NewUuidV4();
+    event.installId = installId_;
+    event.sessionId = sessionId_;
+    event.sequence = NextSequence();
+    event.time = FormatUtcTime(options_.wallClock());
+    event.name = std::string(name);
+    event.parameters = parameters;
+    queue_->Append(event.sequence, event.ToJsonLine());
+    return event.id;
 }
 
 void AnalyticsClient::SendEventsBuffer() {
-    if (!transport_ || queue_.Pending().empty()) return;
-    std::size_t count = std::min(queue_.Pending().size(), kMaxEventsPerSend);
-    if (auto failure = transport_->Deliver(Batch(queue_.Pending(), count))) {
-        Log::Warning("Analytics: could not deliver " + EventCount(count) + ": " + *failure +
-                     "; they stay queued and are offered again with the next send.");
+    if (!enabled_) return;
+    sendRequested_ = true;
+    Update();
+}
+
+void AnalyticsClient::Update() {
+    if (!transport_) {
+        if (enabled_) queue_->Step();
         return;
     }
-    queue_.MarkDelivered(count);
+    std::int64_t now = options_.steadyClock();
+    if (inFlight_) {
+        std::optional<AnalyticsResponse> response = transport_->Poll();
+        if (!response) return;
+        if (discardInFlight_) {
+            inFlight_.reset();
+            discardInFlight_ = false;
+        } else {
+            Settle(*response, now);
+        }
+    }
+    if (!enabled_) return;
+    queue_->Step();
+    if (now < notBefore_) return;
+    if (!sendRequested_ && now < nextScheduled_) return;
+    StartBatch(now);
+}
+
+void AnalyticsClient::StartBatch(std::int64_t now) {
+    // Room for the batch's own wrapping.
+    std::optional<AnalyticsQueue::Batch> batch = queue_->OldestBatch(kMaxBatchEvents, kMaxBatchBytes - 64);
+    if (!batch) {
+        sendRequested_ = false;
+        nextScheduled_ = now + options_.sendInterval.count();
+        return;
+    }
+    std::string body = batch->body;
+    inFlight_ = std::move(batch);
+    transport_->Start(std::move(body));
+}
+
+void AnalyticsClient::Settle(const AnalyticsResponse& response, std::int64_t now) {
+    AnalyticsQueue::Batch batch = std::move(*inFlight_);
+    inFlight_.reset();
+    switch (ClassifyStatus(response.status)) {
+        case DeliveryOutcome::Accepted:
+            queue_->Remove(batch, true);
+            if (failures_ > 0) {
+                Log::Info("Analytics: delivery works again after " + std::to_string(failures_) +
+                          (failures_ == 1 ? " failure." : " failures in a row."));
+            }
+            failures_ = 0;
+            notBefore_ = 0;
+            // Drain what is left at once; otherwise wait for the next request or the schedule.
+            sendRequested_ = queue_->Count() > 0;
+            nextScheduled_ = now + options_.sendInterval.count();
+            return;
+        case DeliveryOutcome::Retry: {
+            ++failures_;
+            auto retryAfter = ParseRetryAfter(response.retryAfter, options_.wallClock());
+            auto delay = options_.retry.Delay(failures_, options_.jitter(), retryAfter);
+            notBefore_ = now + delay.count();
+            sendRequested_ = true;
+            if (failures_ == 1) {
+                Log::Warning("Analytics: could not deliver " + EventCount(batch.count) + " (" + Reason(response) +
+                             "); they stay queued and are tried again with a growing pause.");
+            }
+            return;
+        }
+        case DeliveryOutcome::Refused:
+            queue_->Remove(batch, false);
+            failures_ = 0;
+            notBefore_ = 0;
+            sendRequested_ = queue_->Count() > 0;
+            Log::Error("Analytics: the collector refused " + EventCount(batch.count) + " with " + Reason(response) +
+                       "; they are dropped and counted as dropped in the next batch.");
+            return;
+    }
 }
 
 AnalyticsClient& AnalyticsClient::Current() {

@@ -17,9 +17,10 @@ struct AnalyticsConfig {
     std::string collectorUrl;
     // Sent as "Authorization: Bearer <key>" when not empty.
     std::string apiKey;
-    // The longest one delivery may take, connecting included. It bounds the
-    // pause of the frame that sends.
-    std::chrono::milliseconds timeout{1500};
+    // The longest one delivery may take, connecting included. Deliveries
+    // run off the frame, so this bounds only how long a batch stays in flight
+    // before it is tried again.
+    std::chrono::milliseconds timeout{10000};
 
     // collectorUrl from DEFLECT_ANALYTICS_URL, apiKey from
     // DEFLECT_ANALYTICS_KEY; unset variables leave them empty.

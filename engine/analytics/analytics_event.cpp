@@ -44,6 +44,13 @@ const Json& Field(const Json& object, const char* name, bool (Json::*is)() const
     return *found;
 }
 
+std::string OptionalText(const Json& object, const char* name) {
+    auto found = object.find(name);
+    if (found == object.end()) return "";
+    if (!found->is_string()) throw Error(std::string("\"") + name + "\" is not a text");
+    return found->get<std::string>();
+}
+
 }  // namespace
 
 std::string AnalyticsEvent::ToJsonLine() const {
@@ -51,7 +58,9 @@ std::string AnalyticsEvent::ToJsonLine() const {
     for (const auto& [key, value] : parameters) {
         params.push_back(Json{{"key", key}, {"kind", KindName(value)}, {"value", ValueJson(value)}});
     }
-    Json line{{"seq", sequence}, {"time", time}, {"name", name}, {"params", std::move(params)}};
+    Json line{{"id", id},     {"install", installId}, {"session", sessionId},
+              {"seq", sequence}, {"time", time},       {"name", name},
+              {"params", std::move(params)}};
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -60,6 +69,9 @@ AnalyticsEvent AnalyticsEvent::FromJsonLine(std::string_view line) {
     if (json.is_discarded()) throw Error("not valid JSON");
     if (!json.is_object()) throw Error("not a JSON object");
     AnalyticsEvent event;
+    event.id = OptionalText(json, "id");
+    event.installId = OptionalText(json, "install");
+    event.sessionId = OptionalText(json, "session");
     const Json& sequence = Field(json, "seq", &Json::is_number_unsigned, "a positive integer");
     event.sequence = sequence.get<std::uint64_t>();
     if (event.sequence == 0) throw Error("\"seq\" is not a positive integer");

@@ -1,100 +1,86 @@
 #pragma once
-// The analytics events that were reported and not yet delivered, kept in
-// report order. A queue over a folder keeps them on the disk, in two files:
+// The analytics events reported and not yet delivered, oldest first, as the
+// client sees them. Implementations: MemoryAnalyticsQueue (nothing kept past
+// the run) and, natively, SqliteAnalyticsQueue (a SQLite file in the data
+// folder); the browser build brings its own.
 //
-//   analytics_events.jsonl  one event a line (see AnalyticsEvent), appended
-//                           and synced before Push returns, so that a crash
-//                           at any moment never loses a reported event;
-//   analytics_sent.json     {"sentThrough":N}: every event numbered N or
-//                           lower was delivered. Replaced as one step.
+// Bounds: at most kMaxEvents events and kMaxBytes of event text (or the
+// limits the queue was made with). An append
+// beyond either drops the oldest events until both hold again; the dropped
+// events are counted (Dropped()), and the next batch reports the count to
+// the collector. A batch the collector refused adds its events to the count.
 //
-// Delivery is at least once: an event leaves the queue only after the marker
-// recording its delivery is on the disk. When everything in the events file
-// is recorded as delivered, the file is rewritten with the events still
-// pending, so it holds the backlog, not the history.
-//
-// Damage never loses good events and never throws: a line that is not a
-// readable event (a half-written last line after a crash, garbage) is skipped
-// with a warning naming the file and the line, and the file is rewritten
-// without it; an unreadable marker is taken as "nothing delivered" (events
-// may then be delivered again), with a warning. A write that fails (the disk
-// is full) logs a warning; the event stays queued in memory and is written
-// again with the next Push, ahead of the new event.
-//
-// A queue without a folder holds its events in memory only.
-// Main thread only; one queue per folder.
+// Main thread only.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/analytics/analytics_parameters.h"
-
 namespace engine {
+
+// How much a queue holds at most (tests choose smaller bounds).
+struct AnalyticsQueueLimits {
+    std::size_t maxEvents = 10000;
+    std::size_t maxBytes = 5 * 1024 * 1024;
+};
 
 class AnalyticsQueue {
 public:
-    static constexpr const char* kEventsFileName = "analytics_events.jsonl";
-    static constexpr const char* kSentFileName = "analytics_sent.json";
+    static constexpr std::size_t kMaxEvents = AnalyticsQueueLimits{}.maxEvents;
+    static constexpr std::size_t kMaxBytes = AnalyticsQueueLimits{}.maxBytes;
 
-    // One pending event: its sequence number and its stored line (no line break).
-    struct Entry {
-        std::uint64_t sequence;
-        std::string line;
+    // The oldest queued events, taken together for one delivery. The events
+    // keep their place in the queue until Remove settles the batch.
+    struct Batch {
+        // The queue positions of its first and last event; every event
+        // between them belongs to the batch (positions only grow).
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        std::size_t count = 0;
+        // The events dropped before this batch was made, reported with it.
+        std::uint64_t dropped = 0;
+        // {"dropped":N,"events":[<event>,...]}
+        std::string body;
     };
 
-    // A queue in memory only.
-    AnalyticsQueue() = default;
-    // A queue over the files in `folder`, which must exist; loads the events
-    // still pending from them.
-    explicit AnalyticsQueue(std::filesystem::path folder);
+    virtual ~AnalyticsQueue() = default;
 
-    AnalyticsQueue(AnalyticsQueue&&) = default;
-    AnalyticsQueue& operator=(AnalyticsQueue&&) = default;
+    // Queues one event: `sequence` is its number, `eventJson` its JSON text
+    // (see AnalyticsEvent). A durable queue has it on the disk on return,
+    // unless a warning said otherwise.
+    virtual void Append(std::uint64_t sequence, std::string_view eventJson) = 0;
 
-    // Numbers the event (one more than any event seen before) and queues it
-    // at the end; with a folder, the event is on the disk when this returns,
-    // unless a warning said otherwise. Returns the event's sequence number.
-    std::uint64_t Push(std::string_view name, const AnalyticsParameters& parameters, std::string_view utcTime);
+    // The oldest events, at most `maxEvents` of them and `maxBytes` of event
+    // text, but at least one when any is queued; nothing when the queue is
+    // empty.
+    virtual std::optional<Batch> OldestBatch(std::size_t maxEvents, std::size_t maxBytes) = 0;
 
-    // The pending events, oldest first.
-    const std::deque<Entry>& Pending() const noexcept { return pending_; }
+    // Takes the batch's events that are still queued out of the queue. After
+    // a delivery (`delivered`) the dropped count the batch reported is
+    // settled; after a refusal its events are counted as dropped.
+    virtual void Remove(const Batch& batch, bool delivered) = 0;
 
-    // Records that the `count` oldest pending events were delivered and drops
-    // them. `count` larger than the number pending counts them all.
-    void MarkDelivered(std::size_t count);
+    // Empties the queue and forgets the dropped count.
+    virtual void Clear() = 0;
 
-    // True for a queue over a folder.
-    bool IsDurable() const noexcept { return !folder_.empty(); }
-    // The events file and the marker file; empty for a queue in memory only.
-    std::filesystem::path EventsFile() const;
-    std::filesystem::path SentFile() const;
-    // How many pending events are not yet on the disk because a write failed.
-    std::size_t UnsavedCount() const noexcept { return unsaved_.size(); }
+    virtual std::size_t Count() const = 0;
+    // The bytes of event text queued.
+    virtual std::size_t Bytes() const = 0;
+    virtual std::uint64_t Dropped() const = 0;
+    // The highest sequence number ever appended (0 for none), kept with the
+    // queue so that numbers never repeat even if the stored settings are lost.
+    virtual std::uint64_t LastSequence() const = 0;
 
-private:
-    void Load();
-    std::uint64_t ReadSentMarker();
-    // Returns false, after a warning, when the marker could not be written.
-    bool WriteSentMarker(std::uint64_t sentThrough);
-    void ReadEventsFile(bool& needsRewrite);
-    void RewriteEventsFile();
-    std::string PendingText() const;
-
-    std::filesystem::path folder_;
-    std::deque<Entry> pending_;
-    std::uint64_t sentThrough_ = 0;
-    std::uint64_t nextSequence_ = 1;
-    // Lines (with their line breaks) that failed to reach the events file, in order.
-    std::vector<std::string> unsaved_;
-    // The events file may end in part of a line: start the next write on a new line.
-    bool startOnNewLine_ = false;
-    // The events file could not be read at load: it is only ever appended to.
-    bool unreadableFile_ = false;
+    // Does one bounded piece of background work (a durable queue carries
+    // over the queue file of older versions this way, a little per frame).
+    // Returns true while work remains.
+    virtual bool Step() { return false; }
 };
+
+// The body of a batch: {"dropped":<dropped>,"events":[<events joined by ",">]}.
+std::string BatchBody(std::uint64_t dropped, const std::vector<std::string_view>& events);
 
 }  // namespace engine

@@ -1,27 +1,47 @@
 #pragma once
-// How queued analytics events leave the machine. AnalyticsClient hands a
-// transport one batch at a time, as a JSON document:
+// How batches of analytics events leave the machine, without the game ever
+// waiting: a transport takes one batch, delivers it in the background, and
+// reports the collector's answer later, when polled.
 //
-//   {"events":[<event>,<event>,...]}
+// A batch is one JSON document (see AnalyticsQueue::Batch):
 //
-// where each <event> is an event's stored line (see AnalyticsEvent), oldest
-// first. The native game posts it over HTTP (CurlAnalyticsTransport); tests
-// may supply their own.
+//   {"dropped":N,"events":[<event>,<event>,...]}
+//
+// The native game posts it over HTTP from a worker thread
+// (CurlAnalyticsTransport); the browser build uses fetch; tests may supply
+// their own. AnalyticsClient is the only user. Start and Poll are called on
+// the main thread only, and neither may block it.
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace engine {
+
+// What became of one delivery.
+struct AnalyticsResponse {
+    // The HTTP status of the collector's answer; 0 when there was none (no
+    // connection, a timeout, the transport shut down).
+    int status = 0;
+    // The answer's Retry-After header as sent; empty when absent.
+    std::string retryAfter;
+    // Why there was no answer (status 0), for the log; may be empty otherwise.
+    std::string error;
+
+    friend bool operator==(const AnalyticsResponse&, const AnalyticsResponse&) = default;
+};
 
 class AnalyticsTransport {
 public:
     virtual ~AnalyticsTransport() = default;
 
-    // Delivers `body` and returns nothing once the receiver has accepted it,
-    // or why it was not accepted. May block the caller, but only briefly (a
-    // transport bounds its own waiting); never throws for a delivery failure.
-    virtual std::optional<std::string> Deliver(std::string_view body) = 0;
+    // Starts delivering `body` and returns at once. One delivery at a time:
+    // the caller starts the next only after Poll returned this one's answer.
+    // Never throws for a delivery failure; that is reported through Poll.
+    virtual void Start(std::string body) = 0;
+
+    // The answer to the delivery started last, once it is known, exactly
+    // once; nothing while it is under way or when none was started.
+    virtual std::optional<AnalyticsResponse> Poll() = 0;
 };
 
 }  // namespace engine

@@ -1,16 +1,26 @@
 #pragma once
-// Delivers analytics batches by HTTP POST with libcurl: the batch is the
-// request body ("Content-Type: application/json"), any 2xx answer accepts it,
-// anything else (another status, no connection, the timeout) does not.
-// Redirects are not followed; only http and https are allowed. The request
-// is made on the calling thread and waits at most the configured timeout.
-// Native builds only; the browser build delivers through its own fetch.
+// Delivers analytics batches by HTTP POST with libcurl, on a worker thread
+// of its own, so that the game never waits for the network: Start hands the
+// batch to the worker and returns, Poll picks up the answer. The batch is
+// the request body ("Content-Type: application/json"); the answer's status
+// and Retry-After header are reported as they came, no answer as status 0
+// with libcurl's reason.
+//
+// Redirects are not followed; only http and https are allowed; one request
+// takes at most the configured timeout, connecting included. Destroying the
+// transport stops a request under way at once (it is reported to nobody)
+// and joins the worker.
+//
+// The worker is the engine's only thread: it runs libcurl and touches
+// nothing else. Native builds only; the browser build delivers through fetch.
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <thread>
 
 #include "engine/analytics/analytics_config.h"
 #include "engine/analytics/analytics_transport.h"
@@ -20,22 +30,37 @@ namespace engine {
 class CurlAnalyticsTransport : public AnalyticsTransport {
 public:
     // Posts to `url`; `apiKey`, when not empty, goes in an
-    // "Authorization: Bearer" header.
+    // "Authorization: Bearer" header. The key is never part of a message.
     CurlAnalyticsTransport(std::string url, std::string apiKey, std::chrono::milliseconds timeout);
+    ~CurlAnalyticsTransport() override;
+    CurlAnalyticsTransport(const CurlAnalyticsTransport&) = delete;
+    CurlAnalyticsTransport& operator=(const CurlAnalyticsTransport&) = delete;
 
     // A transport for `config`, or null when it names no collector.
     static std::unique_ptr<CurlAnalyticsTransport> FromConfig(const AnalyticsConfig& config);
 
-    // Failures read "<url> answered HTTP 500" or "<url> could not be reached
-    // (<libcurl's reason>)". The key is never part of a message.
-    std::optional<std::string> Deliver(std::string_view body) override;
+    // Throws engine::Error when a delivery is still under way (a caller's bug).
+    void Start(std::string body) override;
+    std::optional<AnalyticsResponse> Poll() override;
 
     const std::string& Url() const noexcept { return url_; }
 
 private:
-    std::string url_;
-    std::string apiKey_;
-    std::chrono::milliseconds timeout_;
+    void Work();
+    AnalyticsResponse Post(const std::string& body);
+
+    const std::string url_;
+    const std::string apiKey_;
+    const std::chrono::milliseconds timeout_;
+    void* multi_ = nullptr;  // CURLM*, made and woken here, driven by the worker
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<std::string> request_;
+    std::optional<AnalyticsResponse> response_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace engine

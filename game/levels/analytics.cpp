@@ -52,9 +52,11 @@ void Analytics::SendLevelFinish(int levelNumber, std::string_view levelName, int
 }
 
 void Analytics::Send(std::string_view eventName, const AnalyticsParameters& eventData) {
-    DebugLogEventsData(eventName, eventData);
     engine::AnalyticsClient& client = engine::AnalyticsClient::Current();
+    // Logged once the client holds the event (on the disk, in the game), so
+    // that an event in the log is never one a crash could lose.
     client.ReportEvent(eventName, eventData);
+    DebugLogEventsData(eventName, eventData);
     client.SendEventsBuffer();
 }
 

@@ -36,18 +36,31 @@ TEST(AnalyticsParameters, KeepTheOrderOfAddingAndTheKindOfEachValue) {
     EXPECT_EQ(parameters.Size(), 4u);
 }
 
-TEST(AnalyticsEvent, IsStoredAsOneLineOfJsonWithItsParametersInOrder) {
-    AnalyticsEvent event{7, engine::FormatUtcTime(1714555800250), "level_start", {}};
+AnalyticsEvent Event(std::uint64_t sequence, std::string time, std::string name) {
+    AnalyticsEvent event;
+    event.id = "9b2f0c3e-58d4-4a1b-8f6e-2d7c1a0b9e34";
+    event.installId = "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a";
+    event.sessionId = "e7a4b2c1-3d5e-4f60-b718-293a4b5c6d7e";
+    event.sequence = sequence;
+    event.time = std::move(time);
+    event.name = std::move(name);
+    return event;
+}
+
+TEST(AnalyticsEvent, IsStoredAsOneLineOfJsonWithItsIdentityAndParametersInOrder) {
+    AnalyticsEvent event = Event(7, engine::FormatUtcTime(1714555800250), "level_start");
     event.parameters.Add("level_number", 3).Add("level_random", false).Add("level_type", "normal");
     EXPECT_EQ(event.ToJsonLine(),
-              R"({"seq":7,"time":"2024-05-01T09:30:00.250Z","name":"level_start","params":[)"
+              R"({"id":"9b2f0c3e-58d4-4a1b-8f6e-2d7c1a0b9e34","install":"51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a",)"
+              R"("session":"e7a4b2c1-3d5e-4f60-b718-293a4b5c6d7e",)"
+              R"("seq":7,"time":"2024-05-01T09:30:00.250Z","name":"level_start","params":[)"
               R"({"key":"level_number","kind":"int","value":3},)"
               R"({"key":"level_random","kind":"bool","value":false},)"
               R"({"key":"level_type","kind":"text","value":"normal"}]})");
 }
 
 TEST(AnalyticsEvent, EveryValueSurvivesTheRoundTrip) {
-    AnalyticsEvent event{std::numeric_limits<std::uint64_t>::max(), "2024-05-01T09:30:00.250Z", "n\"a\nme", {}};
+    AnalyticsEvent event = Event(std::numeric_limits<std::uint64_t>::max(), "2024-05-01T09:30:00.250Z", "n\"a\nme");
     event.parameters.Add("min", std::numeric_limits<std::int32_t>::min())
         .Add("max", std::numeric_limits<std::int32_t>::max())
         .Add("on", true)
@@ -58,7 +71,7 @@ TEST(AnalyticsEvent, EveryValueSurvivesTheRoundTrip) {
     EXPECT_EQ(AnalyticsEvent::FromJsonLine(line), event);
 
     // A text that is not UTF-8 is stored with its bad byte replaced, never refused.
-    AnalyticsEvent bad{1, "t", "bad", {}};
+    AnalyticsEvent bad = Event(1, "t", "bad");
     bad.parameters.Add("name", "a\xFF" "b");
     EXPECT_EQ(*AnalyticsEvent::FromJsonLine(bad.ToJsonLine()).parameters.Find("name"),
               AnalyticsValue(std::string("a\xEF\xBF\xBD" "b")));
@@ -77,6 +90,7 @@ TEST(AnalyticsEvent, ALineThatIsNotAnEventSaysWhatIsWrong) {
         {R"({"seq":0,"time":"t","name":"n","params":[]})", "\"seq\" is not a positive integer"},
         {R"({"seq":-3,"time":"t","name":"n","params":[]})", "\"seq\" is not a positive integer"},
         {R"({"seq":1,"time":5,"name":"n","params":[]})", "\"time\" is not a text"},
+        {R"({"id":7,"seq":1,"time":"t","name":"n","params":[]})", "\"id\" is not a text"},
         {head + "{}}", "\"params\" is not a list"},
         {head + "[3]}", "a parameter is not a JSON object"},
         {head + R"([{"key":"a","kind":"int","value":"1"}]})", "the value of \"a\" is not of its kind \"int\""},
@@ -96,6 +110,16 @@ TEST(AnalyticsEvent, ALineThatIsNotAnEventSaysWhatIsWrong) {
             EXPECT_EQ(error.what(), c.reason) << c.line;
         }
     }
+}
+
+TEST(AnalyticsEvent, ALineOfOlderVersionsReadsWithoutIdentity) {
+    AnalyticsEvent event = AnalyticsEvent::FromJsonLine(
+        R"({"seq":4,"time":"t","name":"level_start","params":[{"key":"level_number","kind":"int","value":2}]})");
+    EXPECT_EQ(event.sequence, 4u);
+    EXPECT_EQ(event.id, "");
+    EXPECT_EQ(event.installId, "");
+    EXPECT_EQ(event.sessionId, "");
+    EXPECT_EQ(event.parameters, AnalyticsParameters().Add("level_number", 2));
 }
 
 }  // namespace

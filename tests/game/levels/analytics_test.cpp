@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,8 +11,11 @@
 
 #include "engine/analytics/analytics_client.h"
 #include "engine/analytics/analytics_event.h"
+#include "engine/analytics/sqlite_analytics_queue.h"
 #include "engine/base/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/stored_settings.h"
+#include "tests/engine/analytics/fake_transport.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -19,22 +23,11 @@ namespace {
 using engine::AnalyticsClient;
 using engine::AnalyticsEvent;
 using engine::AnalyticsParameters;
-using engine::AnalyticsQueue;
-
-// Stands for the collector: keeps every batch, accepts or refuses them.
-struct RecordingTransport : engine::AnalyticsTransport {
-    std::vector<std::string> bodies;
-    std::optional<std::string> failure;
-    std::optional<std::string> Deliver(std::string_view body) override {
-        bodies.emplace_back(body);
-        return failure;
-    }
-};
+using engine::SqliteAnalyticsQueue;
 
 std::vector<AnalyticsEvent> EventsOf(const std::string& body) {
     std::vector<AnalyticsEvent> events;
-    nlohmann::json batch = nlohmann::json::parse(body);
-    for (const auto& event : batch["events"]) {
+    for (const auto& event : analytics_test::BatchEvents(body)) {
         events.push_back(AnalyticsEvent::FromJsonLine(event.dump()));
     }
     return events;
@@ -57,16 +50,24 @@ AnalyticsParameters LevelParameters(int number, const char* name, int count, int
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto transport = std::make_unique<RecordingTransport>();
+        engine::StoredSettings::SetBackend(nullptr);
+        auto transport = std::make_unique<analytics_test::FakeTransport>();
         transport_ = transport.get();
-        AnalyticsClient::Install(
-            std::make_unique<AnalyticsClient>(AnalyticsQueue(engine::DataFolder::Path()), std::move(transport)));
+        AnalyticsClient::Options options;
+        options.steadyClock = [this] { return steadyNow_; };
+        AnalyticsClient::Install(std::make_unique<AnalyticsClient>(
+            SqliteAnalyticsQueue::Open(engine::DataFolder::Path(), "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a"),
+            std::move(transport), options));
     }
-    void TearDown() override { AnalyticsClient::Install(nullptr); }
+    void TearDown() override {
+        AnalyticsClient::Install(nullptr);
+        engine::StoredSettings::SetBackend(nullptr);
+    }
 
     storage_test::TempFolder folder_;
     storage_test::ScopedEnvironment dataDir_{"DEFLECT_DATA_DIR", folder_.Path().string()};
-    RecordingTransport* transport_ = nullptr;
+    analytics_test::FakeTransport* transport_ = nullptr;
+    std::int64_t steadyNow_ = 0;
     engine::ScopedLogCapture log_;
 };
 
@@ -100,28 +101,36 @@ TEST_F(AnalyticsTest, ALostLevelStillReportsFullProgressAndOneContinue) {
     EXPECT_EQ(events[0].parameters, expected);
 }
 
-TEST_F(AnalyticsTest, WhileTheCollectorIsDownEventsWaitInTheDataFolder) {
-    transport_->failure = "collector offline";
+TEST_F(AnalyticsTest, WhileTheCollectorIsDownEventsWaitInTheDataFolderAndTheGameGoesOn) {
     Analytics::SendLevelStart(3, "Level03", 5, "default", 1, false, "normal", "classic");
+    ASSERT_EQ(transport_->bodies.size(), 1u);
+    transport_->Answer(503);
+    AnalyticsClient::Current().Update();
 
-    // The game is not stopped: the failure is a warning after the event's line.
+    // The failure is one warning after the event's line; the event stays on the disk.
     std::vector<std::string> lines = log_->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("SendEvent: level_start level_number: 3;", 0), 0u);
-    EXPECT_EQ(lines[1], "Analytics: could not deliver 1 event: collector offline; they stay queued and are offered "
-                        "again with the next send.");
-    AnalyticsQueue stored(folder_.Path());
-    ASSERT_EQ(stored.Pending().size(), 1u);
-    EXPECT_EQ(AnalyticsEvent::FromJsonLine(stored.Pending()[0].line).name, "level_start");
+    EXPECT_EQ(lines[1], "Analytics: could not deliver 1 event (HTTP 503); they stay queued and are tried again "
+                        "with a growing pause.");
+    EXPECT_EQ(AnalyticsClient::Current().Queue().Count(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / SqliteAnalyticsQueue::kFileName));
 
-    transport_->failure.reset();
+    // The finish is queued behind it; both leave together once the collector is back.
     Analytics::SendLevelFinish(3, "Level03", 5, "default", 1, false, "normal", "classic", "win", 12, 100, 1);
+    EXPECT_EQ(AnalyticsClient::Current().Queue().Count(), 2u);
+    EXPECT_EQ(transport_->bodies.size(), 1u);  // no new attempt during the backoff
+
+    steadyNow_ += 2 * 60 * 1000;
+    AnalyticsClient::Current().Update();  // a frame after the backoff
     ASSERT_EQ(transport_->bodies.size(), 2u);
     auto events = EventsOf(transport_->bodies[1]);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "level_start");
     EXPECT_EQ(events[1].name, "level_finish");
-    EXPECT_TRUE(AnalyticsQueue(folder_.Path()).Pending().empty());
+    transport_->Answer(200);
+    AnalyticsClient::Current().Update();
+    EXPECT_EQ(AnalyticsClient::Current().Queue().Count(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "engine/analytics/memory_analytics_queue.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void MemoryAnalyticsQueue::Append(std::uint64_t sequence, std::string_view eventJson) {
+    events_.push_back({nextPosition_++, std::string(eventJson)});
+    bytes_ += eventJson.size();
+    lastSequence_ = std::max(lastSequence_, sequence);
+    while (events_.size() > limits_.maxEvents || bytes_ > limits_.maxBytes) DropOldest();
+}
+
+void MemoryAnalyticsQueue::DropOldest() {
+    bytes_ -= events_.front().json.size();
+    events_.pop_front();
+    ++dropped_;
+}
+
+std::optional<AnalyticsQueue::Batch> MemoryAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
+    if (events_.empty()) return std::nullopt;
+    std::vector<std::string_view> texts;
+    std::size_t bytes = 0;
+    for (const Entry& entry : events_) {
+        if (texts.size() == maxEvents || (!texts.empty() && bytes + entry.json.size() > maxBytes)) break;
+        texts.push_back(entry.json);
+        bytes += entry.json.size();
+    }
+    Batch batch;
+    batch.first = events_.front().position;
+    batch.last = events_[texts.size() - 1].position;
+    batch.count = texts.size();
+    batch.dropped = dropped_;
+    batch.body = BatchBody(dropped_, texts);
+    return batch;
+}
+
+void MemoryAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
+    while (!events_.empty() && events_.front().position <= batch.last) {
+        if (events_.front().position >= batch.first) {
+            bytes_ -= events_.front().json.size();
+            events_.pop_front();
+        } else {
+            break;  // older than the batch: not ours to remove
+        }
+    }
+    if (delivered) dropped_ -= std::min(dropped_, batch.dropped);
+    else dropped_ += batch.count;
+}
+
+void MemoryAnalyticsQueue::Clear() {
+    events_.clear();
+    bytes_ = 0;
+    dropped_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,556 @@
+#include "engine/analytics/sqlite_analytics_queue.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/analytics/uuid.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/storage/bad_file.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBusyTimeoutMilliseconds = 250;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events ("
+    "  position INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  size INTEGER NOT NULL,"
+    "  json TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
+
+constexpr const char* kCountKey = "count";
+constexpr const char* kBytesKey = "bytes";
+constexpr const char* kDroppedKey = "dropped";
+constexpr const char* kLastSequenceKey = "last_sequence";
+// How far the old queue file was carried over; present only while it is.
+constexpr const char* kLegacyOffsetKey = "legacy_offset";
+// How many damaged lines the carrying over met so far (for its one warning).
+constexpr const char* kLegacyDamagedKey = "legacy_damaged";
+
+// A failed SQLite step. Damaged() tells a file that is not a sound queue
+// from one that could not be used for another reason.
+class QueueFailure : public std::runtime_error {
+public:
+    QueueFailure(const std::string& message, bool damaged) : std::runtime_error(message), damaged_(damaged) {}
+    bool Damaged() const { return damaged_; }
+
+private:
+    bool damaged_;
+};
+
+QueueFailure Failure(sqlite3* db, int code) {
+    int primary = code & 0xff;
+    // SQLITE_ERROR at open means the tables are not ours (another schema).
+    bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+                   primary == SQLITE_ERROR;
+    return QueueFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code), damaged);
+}
+
+// The first `limit` bytes of `file`, or nothing when it cannot be read.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t limit) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::string Events(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " event" : " events");
+}
+
+std::string Lines(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+}  // namespace
+
+// The old queue file being carried over.
+struct SqliteAnalyticsQueue::Legacy {
+    std::filesystem::path path;
+    std::FILE* file = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t sentThrough = 0;
+    // Counting the lines before the newest kMaxBytes, up to the first line
+    // break at or after `skipEnd`.
+    bool skipping = false;
+    std::uint64_t skipEnd = 0;
+    std::uint64_t skippedLines = 0;
+    // Where the next read starts, and where the line being read began.
+    std::uint64_t offset = 0;
+    LegacyQueueReader reader;
+    std::size_t carried = 0;
+    std::size_t damagedLines = 0;
+    std::string firstDamage;
+
+    ~Legacy() {
+        if (file) std::fclose(file);
+    }
+};
+
+void SqliteAnalyticsQueue::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path folder, std::string installId,
+                                           AnalyticsQueueLimits limits)
+    : folder_(std::move(folder)), file_(folder_ / kFileName), installId_(std::move(installId)), limits_(limits) {}
+
+SqliteAnalyticsQueue::~SqliteAnalyticsQueue() {
+    legacy_.reset();
+    CloseDatabase();
+}
+
+std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::filesystem::path& folder,
+                                                                 std::string installId,
+                                                                 AnalyticsQueueLimits limits) {
+    std::unique_ptr<SqliteAnalyticsQueue> queue(new SqliteAnalyticsQueue(folder, std::move(installId), limits));
+    try {
+        queue->OpenDatabase();
+    } catch (const QueueFailure& failure) {
+        queue->CloseDatabase();
+        if (!failure.Damaged()) {
+            Log::Warning("Analytics: could not open " + queue->file_.string() + " (" + failure.what() +
+                         "); events are kept in memory only in this run.");
+            return nullptr;
+        }
+        std::filesystem::path aside;
+        try {
+            aside = MoveAsideAsBad(queue->file_);
+        } catch (const std::exception& error) {
+            Log::Warning("Analytics: " + queue->file_.string() + " is not a readable queue (" + failure.what() +
+                         ") and could not be moved aside (" + error.what() +
+                         "); events are kept in memory only in this run.");
+            return nullptr;
+        }
+        Log::Warning("Analytics: " + queue->file_.string() + " is not a readable queue (" + failure.what() +
+                     "); it was moved to " + aside.string() + " and a new queue was started.");
+        try {
+            queue->OpenDatabase();
+        } catch (const QueueFailure& again) {
+            queue->CloseDatabase();
+            Log::Warning("Analytics: could not start a new queue in " + queue->file_.string() + " (" +
+                         again.what() + "); events are kept in memory only in this run.");
+            return nullptr;
+        }
+    }
+    try {
+        queue->StartLegacy();
+    } catch (const QueueFailure& failure) {
+        queue->legacy_.reset();
+        Log::Warning("Analytics: could not look at the old queue in " + queue->folder_.string() + " (" +
+                     failure.what() + "); it is carried over in a later run.");
+    }
+    return queue;
+}
+
+void SqliteAnalyticsQueue::OpenDatabase() {
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw QueueFailure(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), false);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    // Reading the journal mode reads the header: garbage fails here.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    // Small checkpoints (256 KB of log), so that none takes a frame's time.
+    Exec("PRAGMA wal_autocheckpoint=64");
+    Exec("BEGIN IMMEDIATE");
+    Exec(kSchema);
+    Exec("COMMIT");
+    begin_ = Prepare("BEGIN IMMEDIATE");
+    commit_ = Prepare("COMMIT");
+    rollback_ = Prepare("ROLLBACK");
+    insert_ = Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)");
+    oldest_ = Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1");
+    remove_ = Prepare("DELETE FROM events WHERE position BETWEEN ?1 AND ?2");
+    getMeta_ = Prepare("SELECT value FROM meta WHERE key = ?1");
+    setMeta_ = Prepare("INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    deleteMeta_ = Prepare("DELETE FROM meta WHERE key = ?1");
+    // The counters beside the events, so that opening never reads the events.
+    count_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kCountKey, 0)));
+    bytes_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kBytesKey, 0)));
+    dropped_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Meta(kDroppedKey, 0)));
+    lastSequence_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Meta(kLastSequenceKey, 0)));
+}
+
+void SqliteAnalyticsQueue::CloseDatabase() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    insert_.reset();
+    oldest_.reset();
+    remove_.reset();
+    getMeta_.reset();
+    setMeta_.reset();
+    deleteMeta_.reset();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+SqliteAnalyticsQueue::Statement SqliteAnalyticsQueue::Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) throw Failure(db_, rc);
+    return Statement(statement);
+}
+
+void SqliteAnalyticsQueue::Exec(const char* sql) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw Failure(db_, rc);
+}
+
+void SqliteAnalyticsQueue::Run(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw Failure(db_, rc);
+}
+
+std::int64_t SqliteAnalyticsQueue::Meta(const char* key, std::int64_t otherwise) {
+    sqlite3_bind_text(getMeta_.get(), 1, key, -1, SQLITE_STATIC);
+    int rc = sqlite3_step(getMeta_.get());
+    std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(getMeta_.get(), 0) : otherwise;
+    sqlite3_reset(getMeta_.get());
+    sqlite3_clear_bindings(getMeta_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Failure(db_, rc);
+    return value;
+}
+
+void SqliteAnalyticsQueue::SetMeta(const char* key, std::int64_t value) {
+    sqlite3_bind_text(setMeta_.get(), 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(setMeta_.get(), 2, value);
+    Run(setMeta_.get());
+}
+
+void SqliteAnalyticsQueue::DeleteMeta(const char* key) {
+    sqlite3_bind_text(deleteMeta_.get(), 1, key, -1, SQLITE_STATIC);
+    Run(deleteMeta_.get());
+}
+
+void SqliteAnalyticsQueue::SaveCounters() {
+    SetMeta(kCountKey, static_cast<std::int64_t>(count_));
+    SetMeta(kBytesKey, static_cast<std::int64_t>(bytes_));
+    SetMeta(kDroppedKey, static_cast<std::int64_t>(dropped_));
+    SetMeta(kLastSequenceKey, static_cast<std::int64_t>(lastSequence_));
+}
+
+template <typename Body>
+bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
+    if (!db_) return false;
+    const std::size_t count = count_, bytes = bytes_;
+    const std::uint64_t dropped = dropped_, lastSequence = lastSequence_;
+    try {
+        Run(begin_.get());
+        try {
+            body();
+            SaveCounters();
+            Run(commit_.get());
+        } catch (const QueueFailure&) {
+            sqlite3_step(rollback_.get());
+            sqlite3_reset(rollback_.get());
+            throw;
+        }
+    } catch (const QueueFailure& failure) {
+        count_ = count, bytes_ = bytes, dropped_ = dropped, lastSequence_ = lastSequence;
+        if (!writeFailing_) {
+            Log::Warning(std::string("Analytics: could not ") + what + " in " + file_.string() + " (" +
+                         failure.what() + "); the queue goes on in the state before.");
+        }
+        writeFailing_ = true;
+        return false;
+    }
+    writeFailing_ = false;
+    return true;
+}
+
+void SqliteAnalyticsQueue::InsertEvent(std::string_view json) {
+    sqlite3_bind_int64(insert_.get(), 1, static_cast<sqlite3_int64>(json.size()));
+    sqlite3_bind_text(insert_.get(), 2, json.data(), static_cast<int>(json.size()), SQLITE_STATIC);
+    Run(insert_.get());
+    ++count_;
+    bytes_ += json.size();
+}
+
+void SqliteAnalyticsQueue::TrimToBounds() {
+    while (count_ > limits_.maxEvents || bytes_ > limits_.maxBytes) {
+        sqlite3_bind_int64(oldest_.get(), 1, 64);
+        std::int64_t dropThrough = -1;
+        int rc;
+        while ((count_ > limits_.maxEvents || bytes_ > limits_.maxBytes) && (rc = sqlite3_step(oldest_.get())) == SQLITE_ROW) {
+            dropThrough = sqlite3_column_int64(oldest_.get(), 0);
+            bytes_ -= std::min<std::size_t>(bytes_, static_cast<std::size_t>(sqlite3_column_int64(oldest_.get(), 1)));
+            --count_;
+            ++dropped_;
+        }
+        sqlite3_reset(oldest_.get());
+        sqlite3_clear_bindings(oldest_.get());
+        if (dropThrough < 0) {  // the counters said more than the table holds
+            count_ = 0;
+            bytes_ = 0;
+            break;
+        }
+        sqlite3_bind_int64(remove_.get(), 1, 0);
+        sqlite3_bind_int64(remove_.get(), 2, dropThrough);
+        Run(remove_.get());
+    }
+}
+
+void SqliteAnalyticsQueue::Append(std::uint64_t sequence, std::string_view eventJson) {
+    bool saved = Transaction("save an event", [&] {
+        InsertEvent(eventJson);
+        lastSequence_ = std::max(lastSequence_, sequence);
+        TrimToBounds();
+    });
+    if (!saved) {
+        // Counted, so that the collector learns of it once the disk recovers.
+        lastSequence_ = std::max(lastSequence_, sequence);
+        ++dropped_;
+    }
+}
+
+std::optional<AnalyticsQueue::Batch> SqliteAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
+    if (!db_ || count_ == 0) return std::nullopt;
+    std::vector<std::string> texts;
+    std::size_t bytes = 0;
+    Batch batch;
+    sqlite3_bind_int64(oldest_.get(), 1, static_cast<sqlite3_int64>(maxEvents));
+    int rc;
+    while ((rc = sqlite3_step(oldest_.get())) == SQLITE_ROW) {
+        std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(oldest_.get(), 2));
+        if (!texts.empty() && bytes + size > maxBytes) break;
+        std::int64_t position = sqlite3_column_int64(oldest_.get(), 0);
+        if (texts.empty()) batch.first = position;
+        batch.last = position;
+        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(oldest_.get(), 2)), size);
+        bytes += size;
+    }
+    sqlite3_reset(oldest_.get());
+    sqlite3_clear_bindings(oldest_.get());
+    if (texts.empty()) {
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW && !writeFailing_) {
+            Log::Warning("Analytics: could not read the queue in " + file_.string() + " (" + sqlite3_errmsg(db_) +
+                         ").");
+            writeFailing_ = true;
+        }
+        return std::nullopt;
+    }
+    batch.count = texts.size();
+    batch.dropped = dropped_;
+    batch.body = BatchBody(dropped_, std::vector<std::string_view>(texts.begin(), texts.end()));
+    return batch;
+}
+
+void SqliteAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
+    Transaction("remove a delivered batch", [&] {
+        // What is left of the batch (the bounds may have dropped some of it).
+        Statement left = Prepare("SELECT count(*), total(size) FROM events WHERE position BETWEEN ?1 AND ?2");
+        sqlite3_bind_int64(left.get(), 1, batch.first);
+        sqlite3_bind_int64(left.get(), 2, batch.last);
+        if (sqlite3_step(left.get()) != SQLITE_ROW) throw Failure(db_, sqlite3_errcode(db_));
+        auto leftCount = static_cast<std::size_t>(sqlite3_column_int64(left.get(), 0));
+        auto leftBytes = static_cast<std::size_t>(sqlite3_column_double(left.get(), 1));
+        left.reset();
+        sqlite3_bind_int64(remove_.get(), 1, batch.first);
+        sqlite3_bind_int64(remove_.get(), 2, batch.last);
+        Run(remove_.get());
+        count_ -= std::min(count_, leftCount);
+        bytes_ -= std::min(bytes_, leftBytes);
+        if (delivered) dropped_ -= std::min(dropped_, batch.dropped);
+        else dropped_ += leftCount;
+    });
+}
+
+void SqliteAnalyticsQueue::Clear() {
+    if (legacy_) {
+        legacy_.reset();
+        std::error_code ignored;
+        std::filesystem::remove(folder_ / kLegacyEventsFileName, ignored);
+        std::filesystem::remove(folder_ / kLegacySentFileName, ignored);
+    }
+    Transaction("empty the queue", [&] {
+        Exec("DELETE FROM events");
+        DeleteMeta(kLegacyOffsetKey);
+        DeleteMeta(kLegacyDamagedKey);
+        count_ = 0;
+        bytes_ = 0;
+        dropped_ = 0;
+    });
+}
+
+// ---- Carrying over the old queue file ----
+
+void SqliteAnalyticsQueue::StartLegacy() {
+    std::filesystem::path path = folder_ / kLegacyEventsFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        if (db_ && Meta(kLegacyOffsetKey, -1) >= 0) {
+            Transaction("finish carrying over", [&] {
+                DeleteMeta(kLegacyOffsetKey);
+                DeleteMeta(kLegacyDamagedKey);
+            });
+        }
+        return;
+    }
+    auto legacy = std::make_unique<Legacy>();
+    legacy->path = path;
+    legacy->size = std::filesystem::file_size(path, error);
+    legacy->file = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!legacy->file) {
+        Log::Warning("Analytics: could not read " + path.string() +
+                     "; the events in it are left alone and not sent in this run.");
+        return;
+    }
+    std::filesystem::path sentPath = folder_ / kLegacySentFileName;
+    if (std::filesystem::exists(sentPath, error)) {
+        std::optional<std::string> text = ReadSmallFile(sentPath, 4096);
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (json.is_object() && json.contains("sentThrough") && json["sentThrough"].is_number_unsigned()) {
+            legacy->sentThrough = json["sentThrough"].get<std::uint64_t>();
+        } else {
+            Log::Warning("Analytics: " + sentPath.string() +
+                         " could not be read; the events of the old queue are all sent, some perhaps again.");
+        }
+    }
+    std::int64_t offset = Meta(kLegacyOffsetKey, -1);
+    if (offset >= 0) {
+        legacy->offset = std::min<std::uint64_t>(static_cast<std::uint64_t>(offset), legacy->size);
+        legacy->damagedLines = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kLegacyDamagedKey, 0)));
+    } else if (legacy->size > limits_.maxBytes) {
+        legacy->skipping = true;
+        legacy->skipEnd = legacy->size - limits_.maxBytes;
+    }
+    legacy_ = std::move(legacy);
+}
+
+bool SqliteAnalyticsQueue::Step() {
+    if (!legacy_) return false;
+    // The pieces need not wait for the disk: a piece lost with the machine's
+    // power is lost with its progress mark, and is read again from the old
+    // file, which stays until the end. Killing the process loses nothing.
+    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    bool more = db_ && StepLegacy();
+    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (!more) FinishLegacy();
+    return legacy_ != nullptr;
+}
+
+// One bounded piece; false once the whole file is read.
+bool SqliteAnalyticsQueue::StepLegacy() {
+    Legacy& legacy = *legacy_;
+    if (std::fseek(legacy.file, static_cast<long>(legacy.offset), SEEK_SET) != 0) return false;
+    std::size_t pieceSize = legacy.skipping ? kLegacySkipPieceBytes : kLegacyPieceBytes;
+    std::string piece(pieceSize, '\0');
+    std::size_t got = std::fread(piece.data(), 1, pieceSize, legacy.file);
+    piece.resize(got);
+    bool atEnd = got < pieceSize || legacy.offset + got >= legacy.size;
+
+    if (legacy.skipping) {
+        // Count every line break before skipEnd, then go on to the first one at or after it.
+        std::size_t scanned = 0;
+        for (; scanned < piece.size(); ++scanned) {
+            if (piece[scanned] != '\n') continue;
+            ++legacy.skippedLines;
+            if (legacy.offset + scanned >= legacy.skipEnd) {
+                ++scanned;
+                legacy.skipping = false;
+                break;
+            }
+        }
+        legacy.offset += scanned;
+        if (!legacy.skipping || atEnd) {
+            if (legacy.skipping && !piece.empty() && piece.back() != '\n') ++legacy.skippedLines;
+            legacy.skipping = false;
+            std::uint64_t skipped = legacy.skippedLines, offset = legacy.offset;
+            Transaction("carry over the old queue", [&] {
+                dropped_ += skipped;
+                SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(offset));
+            });
+        }
+        return legacy.offset < legacy.size;
+    }
+
+    LegacyQueueRead read = legacy.reader.Feed(piece);
+    std::uint64_t readTo = legacy.offset + got;
+    if (atEnd) {
+        LegacyQueueRead last = legacy.reader.Finish();
+        if (read.damagedLines == 0) read.firstDamage = last.firstDamage;
+        read.damagedLines += last.damagedLines;
+        for (auto& event : last.events) read.events.push_back(std::move(event));
+    }
+    // Committed progress stands at the start of the line being read.
+    std::uint64_t lineStart = readTo - legacy.reader.HeldBytes();
+    bool saved = Transaction("carry over the old queue", [&] {
+        CarryOver(read);
+        SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(atEnd ? legacy.size : lineStart));
+        SetMeta(kLegacyDamagedKey, static_cast<std::int64_t>(legacy.damagedLines + read.damagedLines));
+    });
+    if (!saved) return false;  // warned; the rest waits for the next run
+    if (legacy.firstDamage.empty()) legacy.firstDamage = read.firstDamage;
+    legacy.damagedLines += read.damagedLines;
+    legacy.offset = readTo;
+    return !atEnd;
+}
+
+void SqliteAnalyticsQueue::CarryOver(const LegacyQueueRead& read) {
+    for (const AnalyticsEvent& old : read.events) {
+        if (old.sequence <= legacy_->sentThrough) continue;  // delivered before
+        AnalyticsEvent event = old;
+        if (!IsUuidV4(event.id)) event.id = NewUuidV4();
+        if (event.installId.empty()) event.installId = installId_;
+        InsertEvent(event.ToJsonLine());
+        lastSequence_ = std::max(lastSequence_, event.sequence);
+        ++legacy_->carried;
+    }
+    TrimToBounds();
+}
+
+void SqliteAnalyticsQueue::FinishLegacy() {
+    std::unique_ptr<Legacy> legacy = std::move(legacy_);
+    bool complete = legacy->offset >= legacy->size && !legacy->skipping;
+    std::fclose(legacy->file);
+    legacy->file = nullptr;
+    if (!complete) return;  // a read or a write failed: the rest is carried over in a later run
+    // A synced commit puts every piece on the disk before the old file goes.
+    std::uint64_t size = legacy->size;
+    if (!Transaction("finish carrying over", [&] { SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(size)); })) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(legacy->path, error);
+    std::filesystem::remove(folder_ / kLegacySentFileName, error);
+    std::filesystem::path temporary = folder_ / kLegacySentFileName;
+    temporary += ".tmp";
+    std::filesystem::remove(temporary, error);
+    // Forget the progress only once the file is gone, so that it is never read twice.
+    if (!std::filesystem::exists(legacy->path, error)) {
+        Transaction("finish carrying over", [&] {
+            DeleteMeta(kLegacyOffsetKey);
+            DeleteMeta(kLegacyDamagedKey);
+        });
+    }
+    std::string skipped = legacy->skippedLines == 0
+                              ? ""
+                              : "; the " + Lines(legacy->skippedLines) + " before its newest " +
+                                    std::to_string(limits_.maxBytes / 1024) +
+                                    " KB were not read and are counted as dropped";
+    Log::Info("Analytics: carried " + Events(legacy->carried) + " over from " + legacy->path.string() + skipped +
+              ".");
+    if (legacy->damagedLines > 0) {
+        std::string first = legacy->firstDamage.empty() ? "" : " (the first: " + legacy->firstDamage + ")";
+        Log::Warning("Analytics: " + legacy->path.string() + " held " + Lines(legacy->damagedLines) +
+                     (legacy->damagedLines == 1 ? " that is not a readable event" : " that are not readable events") + first +
+                     "; they were skipped.");
+    }
+}
+
+}  // namespace engine

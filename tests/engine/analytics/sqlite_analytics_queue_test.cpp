@@ -1,0 +1,187 @@
+#include "engine/analytics/sqlite_analytics_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/analytics/uuid.h"
+#include "engine/base/log.h"
+#include "tests/engine/storage/storage_fixtures.h"
+
+namespace {
+
+using engine::AnalyticsQueueLimits;
+using engine::SqliteAnalyticsQueue;
+using storage_test::TempFolder;
+using storage_test::WriteFile;
+
+constexpr const char* kInstall = "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a";
+
+std::string EventJson(int sequence, std::size_t padding = 0) {
+    return R"({"id":"x","seq":)" + std::to_string(sequence) + R"(,"pad":")" + std::string(padding, 'p') + "\"}";
+}
+
+std::string LegacyLine(int sequence) {
+    return R"({"seq":)" + std::to_string(sequence) +
+           R"(,"time":"2024-05-01T09:30:00.250Z","name":"level_start","params":[{"key":"level_number","kind":"int","value":)" +
+           std::to_string(sequence) + "}]}\n";
+}
+
+std::vector<int> Sequences(const std::string& body) {
+    std::vector<int> sequences;
+    nlohmann::json batch = nlohmann::json::parse(body);
+    for (const auto& event : batch["events"]) sequences.push_back(event["seq"]);
+    return sequences;
+}
+
+// Every queued event's number, oldest first, by draining a copy of the batches.
+std::vector<int> AllSequences(SqliteAnalyticsQueue& queue) {
+    std::vector<int> all;
+    while (auto batch = queue.OldestBatch(100, 1 << 20)) {
+        for (int sequence : Sequences(batch->body)) all.push_back(sequence);
+        queue.Remove(*batch, true);
+    }
+    return all;
+}
+
+std::unique_ptr<SqliteAnalyticsQueue> Open(const TempFolder& folder, AnalyticsQueueLimits limits = {}) {
+    auto queue = SqliteAnalyticsQueue::Open(folder.Path(), kInstall, limits);
+    if (!queue) throw std::runtime_error("the queue did not open");
+    return queue;
+}
+
+TEST(SqliteAnalyticsQueue, KeepsEventsAcrossRunsAndRemovesExactlyTheSettledBatch) {
+    TempFolder folder;
+    engine::ScopedLogCapture log;
+    {
+        auto queue = Open(folder);
+        for (int i = 1; i <= 5; ++i) queue->Append(i, EventJson(i));
+    }
+    auto queue = Open(folder);  // the counters come back without reading the events
+    EXPECT_EQ(queue->Count(), 5u);
+    EXPECT_EQ(queue->Bytes(), 5 * EventJson(1).size());
+    EXPECT_EQ(queue->LastSequence(), 5u);
+    auto batch = queue->OldestBatch(3, 1 << 20);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->body, "{\"dropped\":0,\"events\":[" + EventJson(1) + "," + EventJson(2) + "," + EventJson(3) + "]}");
+    queue->Append(6, EventJson(6));  // while the batch is out
+    queue->Remove(*batch, true);
+    EXPECT_EQ(queue->Count(), 3u);
+    queue.reset();
+    queue = Open(folder);
+    EXPECT_EQ(AllSequences(*queue), (std::vector<int>{4, 5, 6}));
+    EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST(SqliteAnalyticsQueue, StaysWithinItsBoundsDroppingAndCountingTheOldest) {
+    TempFolder folder;
+    {
+        auto queue = Open(folder, {4, 1000});
+        for (int i = 1; i <= 6; ++i) queue->Append(i, EventJson(i));
+        EXPECT_EQ(queue->Count(), 4u);
+        EXPECT_EQ(queue->Dropped(), 2u);
+        queue->Append(7, EventJson(7, 960));  // the byte bound: only this one fits
+        EXPECT_EQ(queue->Count(), 1u);
+        EXPECT_EQ(queue->Dropped(), 6u);
+    }
+    auto queue = Open(folder, {4, 2000});  // roomier bounds this run
+    EXPECT_EQ(queue->Dropped(), 6u);
+    auto batch = queue->OldestBatch(100, 1 << 20);
+    EXPECT_EQ(nlohmann::json::parse(batch->body)["dropped"], 6);
+    queue->Append(8, EventJson(8));
+    queue->Remove(*batch, true);  // settles the 6 it reported
+    EXPECT_EQ(queue->Dropped(), 0u);
+    batch = queue->OldestBatch(100, 1 << 20);
+    queue->Remove(*batch, false);  // refused: counted
+    EXPECT_EQ(queue->Dropped(), 1u);
+    EXPECT_EQ(queue->Count(), 0u);
+}
+
+TEST(SqliteAnalyticsQueue, ADamagedFileIsMovedAsideWithOneWarningAndANewQueueStarts) {
+    TempFolder folder;
+    WriteFile(folder / SqliteAnalyticsQueue::kFileName, std::string(100000, '\x5a'));
+    engine::ScopedLogCapture log;
+    auto queue = Open(folder);
+    EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "analytics.db.bad"));
+    queue->Append(1, EventJson(1));
+    EXPECT_EQ(AllSequences(*queue), (std::vector<int>{1}));
+}
+
+TEST(SqliteAnalyticsQueue, TheOldQueueFileIsCarriedOverOncePieceByPieceAndThenDeleted) {
+    TempFolder folder;
+    // Delivered events (up to 3), damage, and enough events for several pieces.
+    std::string file;
+    for (int i = 1; i <= 3; ++i) file += LegacyLine(i);
+    file += "not an event\n";
+    int last = 3;
+    while (file.size() < 3 * SqliteAnalyticsQueue::kLegacyPieceBytes) file += LegacyLine(++last);
+    file += R"({"seq":99999,"ti)";  // a half-written last line
+    WriteFile(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, file);
+    WriteFile(folder / SqliteAnalyticsQueue::kLegacySentFileName, R"({"sentThrough":3})");
+
+    engine::ScopedLogCapture log;
+    {
+        auto queue = Open(folder);
+        EXPECT_TRUE(queue->CarryingOver());
+        EXPECT_EQ(queue->Count(), 0u);  // opening reads none of it
+        EXPECT_TRUE(queue->Step());     // one piece, then the game "crashes"
+        EXPECT_GT(queue->Count(), 0u);
+    }
+    auto queue = Open(folder);
+    while (queue->Step()) {
+    }
+    EXPECT_FALSE(queue->CarryingOver());
+    EXPECT_FALSE(std::filesystem::exists(folder / SqliteAnalyticsQueue::kLegacyEventsFileName));
+    EXPECT_FALSE(std::filesystem::exists(folder / SqliteAnalyticsQueue::kLegacySentFileName));
+    EXPECT_EQ(queue->LastSequence(), static_cast<std::uint64_t>(last));
+
+    std::vector<int> expected;
+    for (int i = 4; i <= last; ++i) expected.push_back(i);
+    std::set<std::string> ids;
+    while (auto batch = queue->OldestBatch(100, 1 << 20)) {
+        nlohmann::json body = nlohmann::json::parse(batch->body);
+        for (const auto& event : body["events"]) {
+            EXPECT_EQ(event["install"], kInstall);
+            EXPECT_TRUE(engine::IsUuidV4(event["id"].get<std::string>()));
+            ids.insert(event["id"].get<std::string>());
+        }
+        queue->Remove(*batch, true);
+    }
+    EXPECT_EQ(ids.size(), expected.size());  // each event exactly once, each with its own id
+    EXPECT_EQ(log->Lines(engine::LogLevel::Warning),
+              std::vector<std::string>{"Analytics: " +
+                                       (folder / SqliteAnalyticsQueue::kLegacyEventsFileName).string() +
+                                       " held 2 lines that are not readable events (the first: not valid JSON); they "
+                                       "were skipped."});
+    // Reopening finds nothing more to carry over.
+    queue.reset();
+    EXPECT_FALSE(Open(folder)->CarryingOver());
+}
+
+TEST(SqliteAnalyticsQueue, OfAHugeOldQueueOnlyTheNewestPartIsReadTheRestIsCountedAsDropped) {
+    TempFolder folder;
+    const AnalyticsQueueLimits limits{1000, 20000};
+    std::string file;
+    int lines = 0;
+    while (file.size() < 200000) file += LegacyLine(++lines);
+    WriteFile(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, file);
+    engine::ScopedLogCapture log;
+    auto queue = Open(folder, limits);
+    while (queue->Step()) {
+    }
+    // Every line is either queued or counted as dropped.
+    EXPECT_EQ(queue->Count() + queue->Dropped(), static_cast<std::size_t>(lines));
+    EXPECT_LE(queue->Bytes(), limits.maxBytes);
+    std::vector<int> kept = AllSequences(*queue);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), lines);
+    for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
+    EXPECT_EQ(queue->Dropped(), 0u);  // settled by AllSequences' deliveries
+    EXPECT_TRUE(log->Lines(engine::LogLevel::Warning).empty());
+}
+
+}  // namespace
