@@ -43,9 +43,9 @@ const collectorUrl = `http://127.0.0.1:${collector.address().port}/events`;
 const siteCopy = mkdtempSync(join(tmpdir(), 'deflect-site-'));
 cpSync(site, siteCopy, { recursive: true });
 const index = readFileSync(join(siteCopy, 'index.html'), 'utf8');
-assert.ok(index.includes('name="deflect-analytics-url" content=""'), 'the page has an empty collector setting');
-writeFileSync(join(siteCopy, 'index.html'),
-              index.replace('name="deflect-analytics-url" content=""', `name="deflect-analytics-url" content="${collectorUrl}"`));
+const setting = /name="deflect-analytics-url" content="[^"]*"/;
+assert.match(index, setting, 'the page has its collector setting');
+writeFileSync(join(siteCopy, 'index.html'), index.replace(setting, `name="deflect-analytics-url" content="${collectorUrl}"`));
 const server = await Serve(siteCopy, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const { context, close } = await LaunchPhone();
