@@ -83,7 +83,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
         glm::vec2 p = g_platform->ToScreen(touch.clientX, touch.clientY);
-        int id = static_cast<int>(touch.identifier);
+        std::int64_t id = touch.identifier;
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART: input->Enqueue(InputEvent::TouchDown(id, p)); break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE: input->Enqueue(InputEvent::TouchMove(id, p)); break;
