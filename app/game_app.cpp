@@ -24,6 +24,8 @@
 #include "engine/platform/engine_types.h"
 #include "engine/platform/headless/headless_platform.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/vibration_haptic_backend.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/browser_settings_backend.h"
 #else
@@ -49,8 +51,10 @@ namespace {
 constexpr double kFixedFrameTime = 1.0 / 60.0;
 // Render stage order of the present decision: after the frame has ended (RenderSystem::kRenderEndFrame).
 constexpr int kPresentDecisionOrder = 950;
+#ifndef __EMSCRIPTEN__
 // How long a resting loop sleeps before it looks at the quit conditions again.
 constexpr int kRestWaitMs = 250;
+#endif
 
 
 // A replay runs on a store of its own, in memory, that starts at the code's
@@ -110,6 +114,9 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
+#ifdef __EMSCRIPTEN__
+    if (!headless_) engine::Haptics::SetBackend(std::make_unique<engine::VibrationHapticBackend>());
+#endif
     if (options_.replay.empty()) {
 #ifdef __EMSCRIPTEN__
         engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
