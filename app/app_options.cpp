@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/errors.h"
+#include "game/flow/replay_code.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ glm::ivec2 Size(const std::string& option, const std::string& text) {
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
            "               [--max-seconds S] [--dev] [--seed N] [--sound] [--size WxH]\n"
-           "               [--screenshot FILE.png [--frames N]]\n";
+           "               [--screenshot FILE.png [--frames N]] [--replay CODE]\n";
 }
 
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -73,13 +74,17 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             o.frames = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));
             framesGiven = true;
         } else if (a == "--size") o.size = Size(a, Value(args, i));
+        else if (a == "--replay") {
+            o.replay = Value(args, i);
+            ReplayCode::Parse(o.replay);  // a damaged code stops here, with its reason
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw engine::Error("Unknown argument '" + a + "'; see --help.");
     }
     if (!o.screenshotFile.empty() && o.headless)
         throw engine::Error("--screenshot draws with the real renderer; leave out --headless.");
     if (framesGiven && o.screenshotFile.empty()) throw engine::Error("--frames counts the frames before a --screenshot; add one.");
-    if ((o.autoplay || !o.scriptFile.empty()) && !o.headless && o.screenshotFile.empty())
-        throw engine::Error("--autoplay and --script drive the headless game or a --screenshot; add --headless.");
+    if (!o.replay.empty() && (o.autoplay || !o.scriptFile.empty()))
+        throw engine::Error("--replay plays its code on its own; leave out --autoplay and --script.");
     return o;
 }

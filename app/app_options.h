@@ -2,12 +2,15 @@
 // The command line of the game executable.
 //   --headless          no window: the headless platform with a fixed frame time
 //   --data-dir DIR      where the stored settings and the analytics queue live
-//   --script FILE       plays a recorded input script (headless): a regular file
+//   --script FILE       plays a recorded input script: a regular file
 //                       of at most InputScript::kMaxFileBytes
-//   --autoplay          plays as a person would, through the real input path (headless)
+//   --autoplay          plays as a person would, through the real input path
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
+//   --replay CODE       plays a won level's replay code back (a window, or
+//                       headless); progress and analytics are left alone. A
+//                       damaged code is refused here
 //   --seed N            seeds the shared random source (without it, the
 //                       operating system's entropy seeds it at start-up)
 //   --sound             headless: plays sound through the audio device too (a window always does)
@@ -33,6 +36,7 @@ struct AppOptions {
     double maxSeconds = 1800;
     bool dev = false;
     std::optional<std::uint64_t> seed;
+    std::string replay;  // the code as given; empty: a normal game
     bool sound = false;
     std::string screenshotFile;
     int frames = 120;

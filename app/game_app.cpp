@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/autoplayer.h"
+#include "app/replay_player.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
@@ -23,6 +24,8 @@
 #include "engine/platform/engine_types.h"
 #include "engine/platform/headless/headless_platform.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/vibration_haptic_backend.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/browser_settings_backend.h"
 #else
@@ -38,6 +41,9 @@
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_types.h"
+#include "game/flow/replay_code.h"
+#include "game/levels/game_settings.h"
+#include "game/levels/player_data.h"
 #include "game/levels/level_builder.h"
 
 namespace {
@@ -45,8 +51,24 @@ namespace {
 constexpr double kFixedFrameTime = 1.0 / 60.0;
 // Render stage order of the present decision: after the frame has ended (RenderSystem::kRenderEndFrame).
 constexpr int kPresentDecisionOrder = 950;
+#ifndef __EMSCRIPTEN__
 // How long a resting loop sleeps before it looks at the quit conditions again.
 constexpr int kRestWaitMs = 250;
+#endif
+
+
+// A replay runs on a store of its own, in memory, that starts at the code's
+// level: the player's progress, board and analytics stay untouched.
+void StartReplayStore(const std::string& text, const ReplayCode& code) {
+    GameSettings* settings = GameSettings::Instance();
+    const int levels = settings && settings->LevelsSettings ? settings->LevelsSettings->Count() : 0;
+    if (code.levelIndex >= levels)
+        throw engine::Error("The replay code '" + text + "' is for level " + std::to_string(code.levelIndex + 1) +
+                            ", which this game does not have (it has " + std::to_string(levels) + ").");
+    engine::StoredSettings::SetBackend(nullptr);
+    PlayerData::Instance().SetCurrentLevel(code.levelIndex + 1);
+    engine::AnalyticsClient::Install(nullptr);
+}
 
 }  // namespace
 
@@ -93,11 +115,20 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     RegisterGameTypes();
     engine::InstallPhysics();
 #ifdef __EMSCRIPTEN__
-    engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
-#else
-    engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+    if (!headless_) engine::Haptics::SetBackend(std::make_unique<engine::VibrationHapticBackend>());
 #endif
-    engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
+    if (options_.replay.empty()) {
+#ifdef __EMSCRIPTEN__
+        engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());
+#else
+        engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
+#endif
+        engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
+    } else {
+        ReplayCode code = ReplayCode::Parse(options_.replay);
+        StartReplayStore(options_.replay, code);
+        replayer_ = std::make_unique<ReplayPlayer>(std::move(code), options_.replay);
+    }
     engine::SceneManager::SetIsEditor(options_.dev);
     if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
     // Every shipped file is read once now: a broken install shows before its first level.
@@ -135,7 +166,9 @@ void GameApp::Frame() {
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
-    bool events = window_->HasPendingEvents();
+    // The autoplayer, a replay and a playing script act between frames, so they keep the loop awake.
+    bool events = window_->HasPendingEvents() || autoplayer_ || (replayer_ && !replayer_->Done()) ||
+                  window_->InputSource().IsPlaying();
     if (window_->Paused() && !window_->QuitRequested()) {
         // Nobody sees the game: no simulation and no frames until the window comes back.
         if (events) window_->PumpEvents();
@@ -157,9 +190,10 @@ void GameApp::Frame() {
 
 #ifndef __EMSCRIPTEN__
 double GameApp::WindowFrameTime() {
-    std::uint64_t now = SDL_GetPerformanceCounter();
+    std::uint64_t now = clock_ ? clock_() : SDL_GetPerformanceCounter();
+    std::uint64_t frequency = clock_ ? kTestClockFrequency : SDL_GetPerformanceFrequency();
     double dt = lastCounter_ == 0 ? 1.0 / window_->RefreshRate()
-                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
     lastCounter_ = now;
     // A long stall is clamped by the engine's fixed-step loop (its maximum delta time).
     return dt;
@@ -172,6 +206,7 @@ void GameApp::RunEngineFrame(double dt) {
     engine::AnalyticsClient::Current().Update();
     WatchFinish();
     if (autoplayer_) autoplayer_->Update();
+    if (replayer_) replayer_->Update();
     if (afterFrame_) afterFrame_();
 }
 
@@ -225,6 +260,8 @@ bool GameApp::Done() const {
     if (engine_->GetPlatform().QuitRequested()) return true;
     if (screenshotTaken_) return true;
     if (options_.levels > 0 && finishedLevels_ >= options_.levels) return true;
+    // A headless replay ends with its play; in a window the result stays up.
+    if (replayer_ && replayer_->Done() && (headless_ || replayer_->Refused())) return true;
     if (headless_ && engine::Time::UnscaledTime() >= options_.maxSeconds) return true;
     return false;
 }
@@ -251,6 +288,16 @@ int GameApp::Run() {
     }
 #endif
     if (Broken()) return 4;
+    if (replayer_) {
+        if (replayer_->Refused()) return 1;
+        if (replayer_->Done()) return replayer_->Won() ? 0 : 5;
+        if (headless_) {
+            engine::Log::Error("Stopped after " + std::to_string(options_.maxSeconds) +
+                               " s of game time before the replay finished.");
+            return 3;
+        }
+        return 0;
+    }
     if (headless_ && options_.levels > 0 && finishedLevels_ < options_.levels) {
         engine::Log::Error("Stopped after " + std::to_string(options_.maxSeconds) + " s of game time with " +
                            std::to_string(finishedLevels_) + " of " + std::to_string(options_.levels) +

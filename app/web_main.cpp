@@ -20,9 +20,18 @@ EM_JS(void, deflect_page_failed, (const char* message), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, deflect_page_first_frame, (), {
+    if (typeof Module !== 'undefined' && Module.onFirstFrame) Module.onFirstFrame();
+});
+// clang-format on
+
 void PageFrame(void* app) {
+    static bool first = true;
     try {
         static_cast<GameApp*>(app)->Frame();
+        if (first) deflect_page_first_frame();
+        first = false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n", e.what());
         deflect_page_failed(e.what());
@@ -39,6 +48,7 @@ int main(int argc, char** argv) {
         options = ParseAppOptions(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
+        deflect_page_failed(e.what());  // a damaged replay code in the page's address says why
         return 2;
     }
     if (options.help) {

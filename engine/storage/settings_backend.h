@@ -29,6 +29,11 @@ public:
     // removal is saved; false, after logging why, when it could not be. Either
     // way the next Find sees the key as absent.
     virtual bool Delete(std::string_view key) = 0;
+
+    // Keeps a verified copy of what is saved now, to fall back on when the
+    // store is found damaged at a later start. Returns true when a copy was
+    // kept. Backends without a file keep nothing (the default).
+    virtual bool KeepLastGood() { return false; }
 };
 
 }  // namespace engine

@@ -250,4 +250,25 @@ void SettingsDatabase::RollBackIfOpen() {
     sqlite3_reset(rollback_.get());
 }
 
+std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::path& target) {
+    if (!db_) return std::string("no settings file is open");
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::optional<std::string> failure;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(copy);
+        } else {
+            sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup);
+        }
+        // The copy is a plain file of its own: no write-ahead log beside it.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) failure = std::string(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+    sqlite3_close(copy);
+    return failure;
+}
+
 }  // namespace engine

@@ -62,6 +62,11 @@ public:
     // which case none of the changes is stored.
     std::optional<std::string> Write(const std::vector<SettingChange>& changes);
 
+    // Copies the whole open database into `target` (created or replaced) with
+    // SQLite's online backup, synced to disk. Returns nothing on success, or
+    // the reason of the failure.
+    std::optional<std::string> BackUpTo(const std::filesystem::path& target);
+
 private:
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;

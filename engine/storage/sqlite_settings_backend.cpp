@@ -58,7 +58,7 @@ void SqliteSettingsBackend::OpenFile() {
     SettingsDatabase::OpenResult opened = database_.Open(file_);
     if (opened.status == SettingsDatabase::OpenStatus::Unreadable) {
         if (!OpenAfterMovingAside(opened.reason)) return;
-        opened = database_.Open(file_);
+        if (!RestoreLastGood(opened)) opened = database_.Open(file_);
     }
     if (opened.status != SettingsDatabase::OpenStatus::Open) {
         database_.Close();
@@ -73,8 +73,12 @@ void SqliteSettingsBackend::OpenFile() {
 bool SqliteSettingsBackend::OpenAfterMovingAside(const std::string& reason) {
     try {
         std::filesystem::path moved = MoveAsideAsBad(file_);
+        std::error_code ignored;
+        bool hasGood = std::filesystem::is_regular_file(LastGoodFile(), ignored);
         Log::Error("Stored settings: " + file_.string() + " could not be read (" + reason + "); it was moved to " +
-                   moved.string() + " and the game goes on with fresh settings.");
+                   moved.string() +
+                   (hasGood ? " and the game goes on from the last good copy, " + LastGoodFile().string() + "."
+                            : std::string(" and the game goes on with fresh settings.")));
         return true;
     } catch (const std::filesystem::filesystem_error& error) {
         Log::Error("Stored settings: " + file_.string() + " could not be read (" + reason +
@@ -82,6 +86,58 @@ bool SqliteSettingsBackend::OpenAfterMovingAside(const std::string& reason) {
                    "); progress will not be saved in this run. Move the file away to start afresh.");
         return false;
     }
+}
+
+std::filesystem::path SqliteSettingsBackend::LastGoodFile() const {
+    std::filesystem::path good = file_;
+    good += kLastGoodSuffix;
+    return good;
+}
+
+bool SqliteSettingsBackend::RestoreLastGood(SettingsDatabase::OpenResult& opened) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(LastGoodFile(), error)) return false;
+    std::filesystem::copy_file(LastGoodFile(), file_, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        opened = database_.Open(file_);
+        if (opened.status == SettingsDatabase::OpenStatus::Open) return true;
+    }
+    Log::Error("Stored settings: the last good copy " + LastGoodFile().string() + " could not be used (" +
+               (error ? error.message() : opened.reason) + "); the game goes on with fresh settings.");
+    database_.Close();
+    std::filesystem::remove(file_, error);
+    return false;
+}
+
+bool SqliteSettingsBackend::KeepLastGood() {
+    if (!database_.IsOpen() || !unsaved_.empty()) {
+        Log::Warning("Stored settings: no copy of " + file_.string() + " was kept: " +
+                     (database_.IsOpen() ? "some changes are not saved yet." : "no settings file is open."));
+        return false;
+    }
+    std::filesystem::path fresh = LastGoodFile();
+    fresh += ".new";
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    std::optional<std::string> failure = database_.BackUpTo(fresh);
+    if (!failure) {
+        // Verified before it replaces the last good copy: a sound store holding what we hold.
+        SettingsDatabase check;
+        SettingsDatabase::OpenResult copy = check.Open(fresh);
+        check.Close();
+        if (copy.status != SettingsDatabase::OpenStatus::Open) failure = copy.reason;
+        else if (copy.values != values_) failure = "the copy does not hold the saved values";
+    }
+    std::error_code error;
+    if (!failure) std::filesystem::rename(fresh, LastGoodFile(), error);
+    if (error) failure = error.message();
+    if (failure) {
+        std::filesystem::remove(fresh, ignored);
+        Log::Warning("Stored settings: no copy of " + file_.string() + " was kept (" + *failure +
+                     "); the last good copy stays as it was.");
+        return false;
+    }
+    return true;
 }
 
 std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) const {

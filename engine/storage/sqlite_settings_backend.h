@@ -14,10 +14,19 @@
 // or damaged file, another schema) is never deleted or overwritten: it is
 // moved aside, with its side files, to "settings.db.bad" (or the first free
 // "settings.db.bad.N"), an error naming both files is logged, and the game
-// goes on with a fresh, empty file, that is with the default values. A file
-// that cannot be opened for another reason (no permission, a missing folder,
-// an I/O error) is left alone: the error is logged and the backend keeps
-// the run's values in memory only, logging an error on every write.
+// goes on with the last good copy (below) or, without one, a fresh, empty
+// file, that is with the default values. A file that cannot be opened for
+// another reason (no permission, a missing folder, an I/O error) is left
+// alone: the error is logged and the backend keeps the run's values in memory
+// only, logging an error on every write.
+//
+// The last good copy. After each finished level the game calls
+// KeepLastGood(): the file is copied with SQLite's backup API to
+// "settings.db.good.new", the copy is opened and checked (a sound database
+// holding the same values), and only then renamed over "settings.db.good".
+// When the store is found damaged at a later start, it still goes to ".bad",
+// and the game goes on from the last good copy, so a damaged store costs at
+// most the progress since the last finished level.
 //
 // A write that fails at run time (the disk is full, the file became read
 // only) never throws: it logs an error naming the key, returns false, and
@@ -41,6 +50,7 @@ namespace engine {
 class SqliteSettingsBackend : public SettingsBackend {
 public:
     static constexpr const char* kFileName = "settings.db";
+    static constexpr const char* kLastGoodSuffix = ".good";
 
     // Opens `file`, or creates it when missing; its folder must exist.
     // Never throws for a bad or missing file (see above).
@@ -57,6 +67,12 @@ public:
     std::optional<SettingValue> Find(std::string_view key) const override;
     bool Set(std::string_view key, SettingValue value) override;
     bool Delete(std::string_view key) override;
+    // See "The last good copy" above. Logs a warning and returns false when no
+    // verified copy could be made (the last one, if any, is kept then).
+    bool KeepLastGood() override;
+
+    // "<file>.good".
+    std::filesystem::path LastGoodFile() const;
 
     // The settings file.
     const std::filesystem::path& File() const { return file_; }
@@ -71,6 +87,9 @@ private:
 
     void OpenFile();
     bool OpenAfterMovingAside(const std::string& reason);
+    // Puts the last good copy in the file's place and opens it; false (with the
+    // file removed again) when there is none or it does not open.
+    bool RestoreLastGood(SettingsDatabase::OpenResult& opened);
     bool Save(std::string_view key, std::optional<SettingValue> value);
 
     std::filesystem::path file_;

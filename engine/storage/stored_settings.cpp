@@ -59,4 +59,6 @@ SettingsBackend& StoredSettings::Backend() {
     return *backend;
 }
 
+bool StoredSettings::KeepLastGood() { return Backend().KeepLastGood(); }
+
 }  // namespace engine

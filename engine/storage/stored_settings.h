@@ -41,6 +41,10 @@ public:
     // Removes `key`; deleting an absent key does nothing and returns true.
     static bool DeleteKey(std::string_view key);
 
+    // Keeps a verified copy of the saved values (see SettingsBackend::KeepLastGood):
+    // the game calls it after each finished level.
+    static bool KeepLastGood();
+
     // Installs the backend every call goes to from now on and drops the
     // previous one (a file backend closes its file). Null installs a fresh,
     // empty in-memory backend.

@@ -6,6 +6,7 @@
 // Nothing starts while the level builder has chosen no level.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -37,6 +38,9 @@ public:
     // The level's snap points, handed over when Loading is left.
     const std::vector<engine::Ref<Core::SnapPoint>>& SnapPoints() const noexcept { return snapPoints_; }
 
+    // After a win: the play's replay code (see ReplayCode); empty before and after a loss.
+    const std::string& ReplayCode() const noexcept { return replayCode_; }
+
     void Start() override;
     void OnDisable() override;
     void Reflect(engine::FieldVisitor& v) override;
@@ -55,4 +59,5 @@ private:
     std::unique_ptr<PhaseHooks> hooks_;
     engine::Ref<::Ball> ball_;
     std::vector<engine::Ref<Core::SnapPoint>> snapPoints_;
+    std::string replayCode_;
 };

@@ -7,10 +7,12 @@
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/storage/stored_settings.h"
 #include "game/ball/ball.h"
 #include "game/building/build_panel.h"
 #include "game/flow/game_root.h"
 #include "game/flow/level_preparer.h"
+#include "game/flow/replay_capture.h"
 #include "game/levels/analytics.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
@@ -67,9 +69,19 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     UI::ResultScreenData data;
     data.IsWin = won;
     data.NextButtonCallback = engine::Action::Method<&GameRoot::Restart>(&root_);
+    if (won && root_.ball_) {
+        if (auto code = CaptureReplay(BoardLayout::Current(), root_.ball_->SpeedMultiplier())) {
+            root_.replayCode_ = code->ToText();
+            engine::Log::Info("Replay code: " + root_.replayCode_);
+        }
+    }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();
+    // Losses in a row of this level (a loss replays it): two of them bring the hint button.
+    PlayerData::Instance().SetLoseStrick(won ? 0 : PlayerData::Instance().LoseStrick() + 1);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
+    // A finished level is the point a damaged store falls back to.
+    engine::StoredSettings::KeepLastGood();
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",
                                PlayTimeSeconds(), 100, 1);

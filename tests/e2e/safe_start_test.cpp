@@ -96,6 +96,27 @@ TEST_F(SafeStart, DamagedStoredLevelsStartASaneLevelWithAWarning) {
     }
 }
 
+TEST_F(SafeStart, ADamagedStoreGoesOnFromTheLastFinishedLevel) {
+    storage_test::TempFolder data;
+    {
+        AppOptions o = Headless(data.Path());
+        o.autoplay = true;
+        o.levels = 1;
+        o.seed = 1;
+        GameApp app(o);
+        ASSERT_EQ(app.Run(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(data / "settings.db.good"));
+    storage_test::WriteFile(data / engine::SqliteSettingsBackend::kFileName, std::string(4096, '\x17'));
+    log->Clear();
+
+    StartUp(data.Path());
+
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);  // the won level is kept
+    EXPECT_TRUE(log->Contains("the game goes on from the last good copy"));
+    EXPECT_TRUE(std::filesystem::exists(data / "settings.db.bad"));
+}
+
 // A copy of the shipped assets with one file damaged, as the project for one test.
 class BrokenInstall {
 public:

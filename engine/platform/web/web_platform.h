@@ -9,8 +9,12 @@
 // The page's own scrolling and zooming are suppressed.
 //
 // Visibility: while the page is hidden the browser's frame callback is paused
-// (emscripten_pause_main_loop), and resumed when the page shows again. The
-// frame loop bounds one frame's time, so the hidden time does not count.
+// (emscripten_pause_main_loop) and the sound suspended; both resume when the
+// page shows again. The frame loop bounds one frame's time, so the hidden
+// time does not count.
+//
+// Sound: emscripten's OpenAL plays through Web Audio, which browsers start
+// only from a player's gesture; every gesture resumes it until it runs.
 //
 // Main thread only; one WebPlatform at a time.
 
@@ -48,6 +52,8 @@ public:
     // For the callbacks of the html5 API.
     void OnVisibility(bool hidden);
     glm::vec2 ToScreen(double cssX, double cssY) const;
+    // The other way: a screen point as CSS pixels from the page's top-left corner.
+    glm::vec2 ToPage(glm::vec2 screen) const;
 
 private:
     void Resize();

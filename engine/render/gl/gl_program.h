@@ -3,6 +3,7 @@
 // backend sets. Vertex attributes have fixed locations (kAttrib*), written
 // into the shader sources with layout qualifiers.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/render/gl/gl.h"
@@ -13,6 +14,13 @@ inline constexpr GLuint kAttribPosition = 0;
 inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribUv = 2;
 inline constexpr GLuint kAttribColor = 3;
+
+// Enables float vertex attribute `location` with `size` components at
+// `offset` bytes into each vertex of `stride` bytes of the bound array buffer.
+inline void EnableFloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
 
 class GlProgram {
 public:
@@ -29,8 +37,17 @@ public:
     // -1 when the program has no such active uniform (setting it is then a no-op in GL).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
+    // The scene programs' uniforms, looked up once at link time (-1 where a program has none).
+    struct Locations {
+        GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, metallic = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+        GLint screenSize = -1, top = -1, bottom = -1;
+    };
+    const Locations& Loc() const noexcept { return locations_; }
+
 private:
     GLuint program_ = 0;
+    Locations locations_;
 };
 
 }  // namespace engine

@@ -38,6 +38,12 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+// Light colours pass unchanged up to 0.75 and roll off softly towards white
+// above it, so a brightly lit light surface keeps its hue instead of clipping.
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.75, 0.0);
+    return min(c, 0.75) + 0.25 * (1.0 - exp(-over / 0.25));
+}
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
@@ -52,9 +58,13 @@ void main() {
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), mix(24.0, 80.0, m));
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    // Metal mirrors a bright sky tinted by its own colour: the more metallic,
+    // the brighter and glossier, so a drop of "_Metallic" reads as a flash.
+    vec3 r = reflect(-v, n);
+    vec3 sky = vec3(0.95, 0.97, 1.0) * (0.75 + 0.25 * clamp(r.y, 0.0, 1.0));
+    color = mix(color, sky * (0.7 + 0.3 * base.rgb), m * (0.7 + 0.3 * rim));
     color += uLightColor * highlight * (0.06 + 1.1 * m);
-    color += (vec3(0.35) + 0.5 * base.rgb) * m * (0.25 + 0.6 * rim);
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(Shoulder(color), base.a);
 }
 )";
 

@@ -171,6 +171,63 @@ TEST_P(SqliteSettingsCorruption, IsKeptAsBadAndTheGameGoesOnWithDefaults) {
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteSettingsCorruption, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SqliteSettingsBackend, ADamagedStoreGoesOnFromTheLastGoodCopy) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    {
+        SqliteSettingsBackend backend(file);
+        backend.Set("Level", 7);
+        backend.Set("random_levels", std::string("2,0,1"));
+        EXPECT_TRUE(backend.KeepLastGood());
+        backend.Set("Level", 8);  // after the copy: this is what a damage may cost
+        EXPECT_TRUE(backend.KeepLastGood());
+        backend.Set("LevelCount", 9);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings.db.good"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.db.good.new"));
+    WriteFile(file, std::string(5000, '\x5a'));
+    engine::ScopedLogCapture log;
+
+    auto backend = std::make_unique<SqliteSettingsBackend>(file);
+
+    // The damaged file still goes to ".bad"; the copy takes its place.
+    EXPECT_EQ(ReadFile(folder / "settings.db.bad"), std::string(5000, '\x5a'));
+    ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_NE(log->Lines()[0].find("the game goes on from the last good copy"), std::string::npos) << log->Lines()[0];
+    EXPECT_EQ(backend->Find("Level"), SettingValue(8));
+    EXPECT_EQ(backend->Find("random_levels"), SettingValue(std::string("2,0,1")));
+    EXPECT_EQ(backend->Find("LevelCount"), std::nullopt);
+    // The restored store is a store like any other: it takes writes and keeps them.
+    EXPECT_TRUE(backend->Set("Level", 9));
+    backend.reset();
+    EXPECT_EQ(IntOr(SqliteSettingsBackend(file), "Level", -1), 9);
+}
+
+TEST(SqliteSettingsBackend, ADamagedLastGoodCopyLeavesFreshSettings) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    WriteFile(file, "garbage");
+    WriteFile(folder / "settings.db.good", "garbage too");
+    engine::ScopedLogCapture log;
+
+    SqliteSettingsBackend backend(file);
+
+    EXPECT_TRUE(backend.IsFileOpen());
+    EXPECT_EQ(backend.Find("Level"), std::nullopt);
+    EXPECT_EQ(log->Lines(engine::LogLevel::Error).size(), 2u);
+    EXPECT_TRUE(log->Contains("the last good copy " + (folder / "settings.db.good").string() + " could not be used"));
+    EXPECT_EQ(ReadFile(folder / "settings.db.good"), "garbage too");  // kept as found
+    EXPECT_TRUE(backend.Set("Level", 2));
+}
+
+TEST(SqliteSettingsBackend, AStoreWithUnsavedChangesKeepsNoCopy) {
+    TempFolder folder;
+    SqliteSettingsBackend inMemory(folder / "no" / "such" / "folder.db");
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(inMemory.KeepLastGood());
+    EXPECT_TRUE(log->Contains("no copy of"));
+}
+
 TEST(SqliteSettingsBackend, AnEarlierBadFileIsNeverOverwritten) {
     TempFolder folder;
     std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
