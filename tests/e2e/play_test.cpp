@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/solve/catalogue.h"
 #include "app/game_app.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
@@ -83,6 +84,45 @@ TEST_F(WholeGame, AutoplayWinsTheFirstFiveLevelsAndTheNextRunStartsAtTheSixth) {
     GameApp again(Options(data.Path(), 1));
     for (int i = 0; i < 3; ++i) again.Frame();
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
+}
+
+void StoreLevel(const std::filesystem::path& folder, int level) {
+    engine::SqliteSettingsBackend store(folder / engine::SqliteSettingsBackend::kFileName);
+    store.Set("Level", level);
+}
+
+// Everything one autoplay run of `levels` levels logs, from a store that holds `level`.
+std::vector<std::string> AutoplayLog(int level, int levels) {
+    storage_test::TempFolder data;
+    StoreLevel(data.Path(), level);
+    engine::ScopedLogCapture log;
+    GameApp app(Options(data.Path(), levels));
+    EXPECT_EQ(app.Run(), 0);
+    std::vector<std::string> lines;
+    for (const std::string& line : log->Lines())
+        if (line.find(data.Path().string()) == std::string::npos) lines.push_back(line);  // names the data folder
+    return lines;
+}
+
+bool Won(const std::vector<std::string>& log, int level) {
+    const std::string finish = "SendEvent: level_finish level_number: " + std::to_string(level) + ";";
+    for (const std::string& line : log)
+        if (line.rfind(finish, 0) == 0) return line.find("result: win;") != std::string::npos;
+    return false;
+}
+
+// The autoplayer presses a panel entry only once the panel has laid its
+// entries out: a run that starts at any level wins it.
+TEST_F(WholeGame, AutoplayWinsWhicheverLevelARunStartsAt) {
+    const int levels = static_cast<int>(solve::ReadCatalogue(DEFLECT_SOURCE_DIR).size());
+    for (int level = 1; level <= levels; ++level) EXPECT_TRUE(Won(AutoplayLog(level, 1), level)) << "level " << level;
+}
+
+TEST_F(WholeGame, TwoAutoplayRunsOnTheSameDataPlayTheSameWay) {
+    const std::vector<std::string> first = AutoplayLog(2, 2);
+    EXPECT_TRUE(Won(first, 2));
+    EXPECT_TRUE(Won(first, 3));
+    EXPECT_EQ(AutoplayLog(2, 2), first);
 }
 
 // The game started without the autoplayer, on a new store, in the first

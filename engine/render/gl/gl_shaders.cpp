@@ -62,7 +62,7 @@ void main() {
     // the brighter and glossier, so a drop of "_Metallic" reads as a flash.
     vec3 r = reflect(-v, n);
     vec3 sky = vec3(0.95, 0.97, 1.0) * (0.75 + 0.25 * clamp(r.y, 0.0, 1.0));
-    color = mix(color, sky * (0.7 + 0.3 * base.rgb), m * (0.5 + 0.4 * rim));
+    color = mix(color, sky * (0.7 + 0.3 * base.rgb), m * (0.7 + 0.3 * rim));
     color += uLightColor * highlight * (0.06 + 1.1 * m);
     fragColor = vec4(Shoulder(color), base.a);
 }
