@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "  --powers LIST     launch powers every solution is played at (default 0,0.5,1)\n"
     "  --losing N        losing placements played per level (default 6)\n"
     "  --solutions FILE  writes a winning placement and power per level (JSON)\n"
+    "  --check-solutions FILE  fails when FILE is not what --solutions would write\n"
     "  --root DIR        the project folder (default: found as the game finds it)\n";
 
 struct Options {
@@ -44,6 +45,7 @@ struct Options {
     int limit = 8;
     std::string location = "assets/locations/Meadow.scene";
     std::string solutions;
+    std::string checkSolutions;
     std::string root;
     std::vector<std::string> scenes;
     solve::ProofOptions proof;
@@ -92,6 +94,7 @@ Options Parse(int argc, char** argv) {
         else if (arg == "--powers") o.proof.powers = Powers(value());
         else if (arg == "--losing") o.proof.losingSample = Number(arg, value());
         else if (arg == "--solutions") o.solutions = value();
+        else if (arg == "--check-solutions") o.checkSolutions = value();
         else if (arg == "--root") o.root = value();
         else if (!arg.empty() && arg[0] == '-') Usage("unknown option " + arg);
         else o.scenes.push_back(arg);
@@ -128,7 +131,7 @@ void PrintRow(const solve::LevelProof& p) {
                 static_cast<unsigned long long>(p.search.unknown), p.plays.size(), p.Passed() ? "ok |" : "FAILED |");
 }
 
-void WriteSolutions(const std::string& path, const std::vector<solve::LevelProof>& proofs) {
+std::string SolutionsText(const std::vector<solve::LevelProof>& proofs) {
     nlohmann::json levels = nlohmann::json::array();
     for (const solve::LevelProof& p : proofs) {
         if (p.solution.empty()) continue;
@@ -141,9 +144,9 @@ void WriteSolutions(const std::string& path, const std::vector<solve::LevelProof
         }
         levels.push_back({{"scene", p.level.scene}, {"placements", placements}, {"power", p.solutionPower}});
     }
-    std::ofstream out(path);
-    out << nlohmann::json{{"levels", levels}}.dump(1) << "\n";
-    if (!out) throw std::runtime_error(path + ": cannot be written");
+    std::string text = "{\"levels\": [\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) text += "  " + levels[i].dump() + (i + 1 < levels.size() ? ",\n" : "\n");
+    return text + "]}\n";
 }
 
 }  // namespace
@@ -191,10 +194,29 @@ int main(int argc, char** argv) {
             PrintRow(proof);
             failed += proof.Passed() ? 0 : 1;
         }
-        for (const solve::LevelProof& proof : proofs)
-            for (const std::string& failure : proof.failures)
-                std::fprintf(stderr, "deflect-solve: %s: %s\n", proof.level.name.c_str(), failure.c_str());
-        if (!options.solutions.empty()) WriteSolutions(options.solutions, proofs);
+        constexpr std::size_t kFailuresShown = 5;
+        for (const solve::LevelProof& proof : proofs) {
+            for (std::size_t i = 0; i < proof.failures.size() && i < kFailuresShown; ++i)
+                std::fprintf(stderr, "deflect-solve: %s: %s\n", proof.level.name.c_str(), proof.failures[i].c_str());
+            if (proof.failures.size() > kFailuresShown)
+                std::fprintf(stderr, "deflect-solve: %s: and %zu more\n", proof.level.name.c_str(),
+                             proof.failures.size() - kFailuresShown);
+        }
+        if (!options.solutions.empty()) {
+            std::ofstream out(options.solutions, std::ios::binary);
+            out << SolutionsText(proofs);
+            if (!out) throw std::runtime_error(options.solutions + ": cannot be written");
+        }
+        if (!options.checkSolutions.empty()) {
+            std::ifstream in(options.checkSolutions, std::ios::binary);
+            std::ostringstream stored;
+            stored << in.rdbuf();
+            if (stored.str() != SolutionsText(proofs)) {
+                std::fprintf(stderr, "deflect-solve: %s is not what the solver finds; run deflect-solve --solutions %s\n",
+                             options.checkSolutions.c_str(), options.checkSolutions.c_str());
+                ++failed;
+            }
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("%zu levels, %zu physics plays on %d workers in %.1f s; %d failed\n", proofs.size(), plays.size(),
                     options.jobs, seconds, failed);
