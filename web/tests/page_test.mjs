@@ -102,6 +102,8 @@ try {
   await page.goto(`${origin}/`);
   let s = await waitFor('the Building phase of level 1', "s.state === 'Building' && s.level === 1 && !!s.drag");
   const audioBefore = await page.evaluate(() => Module.deflectAudioState());
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the canvas fills the page at the device pixel ratio');
   for (let placed = 0; s.state === 'Building'; ++placed) {
     assert.ok(placed < 12, 'the board never filled up');
     await drag(s.drag.from, s.drag.to);
