@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/solve/catalogue.h"
@@ -116,6 +118,33 @@ bool Won(const std::vector<std::string>& log, int level) {
 TEST_F(WholeGame, AutoplayWinsWhicheverLevelARunStartsAt) {
     const int levels = static_cast<int>(solve::ReadCatalogue(DEFLECT_SOURCE_DIR).size());
     for (int level = 1; level <= levels; ++level) EXPECT_TRUE(Won(AutoplayLog(level, 1), level)) << "level " << level;
+}
+
+// The whole catalogue in order, then the second cycle in the random order the
+// game made once and stored, each level of it still winnable.
+TEST_F(WholeGame, AutoplayWinsTheCatalogueInOrderAndGoesOnIntoTheSecondCycle) {
+    const std::vector<solve::CatalogueLevel> catalogue = solve::ReadCatalogue(DEFLECT_SOURCE_DIR);
+    const int count = static_cast<int>(catalogue.size());
+    constexpr int kIntoCycle = 5;
+    engine::ScopedLogCapture log;
+    {
+        GameApp app(Options(data.Path(), count + kIntoCycle));
+        EXPECT_EQ(app.Run(), 0);
+    }
+    for (int level = 1; level <= count + kIntoCycle; ++level) EXPECT_TRUE(Won(log->Lines(), level)) << "level " << level;
+    engine::SqliteSettingsBackend store(data.Path() / engine::SqliteSettingsBackend::kFileName);
+    const auto order = store.Find("random_levels");
+    ASSERT_TRUE(order && std::holds_alternative<std::string>(*order));
+    std::vector<int> entries;
+    std::stringstream text(std::get<std::string>(*order));
+    for (std::string part; std::getline(text, part, ',');) entries.push_back(std::stoi(part));
+    ASSERT_EQ(static_cast<int>(entries.size()), count);
+    for (int k = 0; k < kIntoCycle; ++k) {
+        const std::string start = "SendEvent: level_start level_number: " + std::to_string(count + 1 + k) +
+                                  ";level_name: " + catalogue[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])].name +
+                                  ";level_count: " + std::to_string(count + 1 + k) + ";level_diff: default;level_loop: 2;level_random: True;";
+        EXPECT_TRUE(log->Contains(start)) << start;
+    }
 }
 
 TEST_F(WholeGame, TwoAutoplayRunsOnTheSameDataPlayTheSameWay) {
