@@ -84,8 +84,6 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (!o.screenshotFile.empty() && o.headless)
         throw engine::Error("--screenshot draws with the real renderer; leave out --headless.");
     if (framesGiven && o.screenshotFile.empty()) throw engine::Error("--frames counts the frames before a --screenshot; add one.");
-    if ((o.autoplay || !o.scriptFile.empty()) && !o.headless && o.screenshotFile.empty())
-        throw engine::Error("--autoplay and --script drive the headless game or a --screenshot; add --headless.");
     if (!o.replay.empty() && (o.autoplay || !o.scriptFile.empty()))
         throw engine::Error("--replay plays its code on its own; leave out --autoplay and --script.");
     return o;

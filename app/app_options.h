@@ -2,9 +2,9 @@
 // The command line of the game executable.
 //   --headless          no window: the headless platform with a fixed frame time
 //   --data-dir DIR      where the stored settings and the analytics queue live
-//   --script FILE       plays a recorded input script (headless): a regular file
+//   --script FILE       plays a recorded input script: a regular file
 //                       of at most InputScript::kMaxFileBytes
-//   --autoplay          plays as a person would, through the real input path (headless)
+//   --autoplay          plays as a person would, through the real input path
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies

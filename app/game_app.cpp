@@ -159,7 +159,9 @@ void GameApp::Frame() {
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
-    bool events = window_->HasPendingEvents();
+    // The autoplayer, a replay and a playing script act between frames, so they keep the loop awake.
+    bool events = window_->HasPendingEvents() || autoplayer_ || (replayer_ && !replayer_->Done()) ||
+                  window_->InputSource().IsPlaying();
     if (window_->Paused() && !window_->QuitRequested()) {
         // Nobody sees the game: no simulation and no frames until the window comes back.
         if (events) window_->PumpEvents();
@@ -181,9 +183,10 @@ void GameApp::Frame() {
 
 #ifndef __EMSCRIPTEN__
 double GameApp::WindowFrameTime() {
-    std::uint64_t now = SDL_GetPerformanceCounter();
+    std::uint64_t now = clock_ ? clock_() : SDL_GetPerformanceCounter();
+    std::uint64_t frequency = clock_ ? kTestClockFrequency : SDL_GetPerformanceFrequency();
     double dt = lastCounter_ == 0 ? 1.0 / window_->RefreshRate()
-                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+                                  : static_cast<double>(now - lastCounter_) / static_cast<double>(frequency);
     lastCounter_ = now;
     // A long stall is clamped by the engine's fixed-step loop (its maximum delta time).
     return dt;

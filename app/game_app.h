@@ -64,6 +64,11 @@ public:
     // True when the game cannot go on (see Done()).
     bool Broken() const;
 
+    // Replaces the window's high-resolution counter (tests drive the loop with a
+    // clock of their own, in ticks of kTestClockFrequency per second).
+    static constexpr std::uint64_t kTestClockFrequency = 1000000;
+    void SetClock(std::function<std::uint64_t()> ticks) { clock_ = std::move(ticks); }
+
     // Called after every engine frame (tests and the autoplayer watch the game through it).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
@@ -83,6 +88,7 @@ private:
     bool watchedFinished_ = false;
     int finishedLevels_ = 0;
     std::function<void()> afterFrame_;
+    std::function<std::uint64_t()> clock_;
     std::unique_ptr<Autoplayer> autoplayer_;
     std::unique_ptr<ReplayPlayer> replayer_;
     std::shared_ptr<engine::AsyncOperation> loadingScene_;

@@ -10,9 +10,13 @@
 //   world   the PhysicsWorld and CharacterMotion layer driven directly, with a
 //           contact update after every step
 //
-// Usage: physics_board_bench [steps=50000] [path=engine|world|both] [broadphase=tree|sap|brute]
-// Prints one RESULT line per path: ... steps_per_s=... us_per_step=... slides=... ray_hits=...
+// With tiles=N the board is laid N x N times (40 N^2 cells), one unit apart;
+// the ball plays on the first copy, the others only have to cost nothing.
+//
+// Usage: physics_board_bench [steps=50000] [path=engine|world|both] [broadphase=tree|sap|brute] [tiles=1]
+// Prints one RESULT line per path: ... cells=... steps_per_s=... us_per_step=... slides=... ray_hits=...
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,11 +91,19 @@ private:
     int waypoint_ = 1, waypointSteps_ = 0;
 };
 
+int gTiles = 1;
+
 template <class AddBox>
 void BuildBoard(const AddBox& addBox) {
-    for (int x = 0; x < 5; ++x)
-        for (int z = 0; z < 8; ++z) addBox(glm::vec3(x + 0.5f, -0.25f, z + 0.5f), glm::vec3(1.0f, 0.5f, 1.0f));
-    for (const auto& o : kObstacles) addBox(glm::vec3(o[0] + 0.5f, 0.5f, o[1] + 0.5f), glm::vec3(1.0f));
+    for (int tx = 0; tx < gTiles; ++tx) {
+        for (int tz = 0; tz < gTiles; ++tz) {
+            const glm::vec3 at(static_cast<float>(tx * 6), 0.0f, static_cast<float>(tz * 9));
+            for (int x = 0; x < 5; ++x)
+                for (int z = 0; z < 8; ++z)
+                    addBox(at + glm::vec3(x + 0.5f, -0.25f, z + 0.5f), glm::vec3(1.0f, 0.5f, 1.0f));
+            for (const auto& o : kObstacles) addBox(at + glm::vec3(o[0] + 0.5f, 0.5f, o[1] + 0.5f), glm::vec3(1.0f));
+        }
+    }
 }
 
 engine::CharacterShape BallShape() {
@@ -106,9 +118,9 @@ engine::CharacterShape BallShape() {
 void Report(const char* path, const char* broadphase, int steps, double elapsed, const Counters& c,
             const glm::vec3& end) {
     std::printf(
-        "RESULT engine=deflect path=%s broadphase=%s steps=%d elapsed_s=%.6f steps_per_s=%.1f us_per_step=%.3f "
-        "slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f)\n",
-        path, broadphase, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
+        "RESULT engine=deflect path=%s broadphase=%s cells=%d steps=%d elapsed_s=%.6f steps_per_s=%.1f "
+        "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f)\n",
+        path, broadphase, 40 * gTiles * gTiles, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
         c.waypointsReached, c.resets, end.x, end.y, end.z);
 }
 
@@ -206,6 +218,7 @@ int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::atoi(argv[1]) : 50000;
     const std::string path = argc > 2 ? argv[2] : "both";
     const std::string broadphase = argc > 3 ? argv[3] : "tree";
+    gTiles = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     if (path == "engine" || path == "both") RunEngine(steps);
     if (path == "world" || path == "both") RunWorld(steps, ParseBroadphase(broadphase), broadphase.c_str());
     return 0;

@@ -132,6 +132,46 @@ def speaker(x, y, s):
     return min(body, cone - s * 0.03)
 
 
+def gear(x, y, s):
+    cx = cy = s * 0.5
+    teeth = []
+    for k in range(8):
+        a = math.radians(k * 45.0)
+        # The point in the frame of tooth k, which points along +x.
+        dx, dy = x - cx, y - cy
+        tx = dx * math.cos(a) + dy * math.sin(a)
+        ty = -dx * math.sin(a) + dy * math.cos(a)
+        teeth.append(rounded_box(tx, ty, s * 0.34, 0.0, s * 0.09, s * 0.075, s * 0.02))
+    body = min(circle(x, y, cx, cy, s * 0.3), *teeth)
+    return max(body, -circle(x, y, cx, cy, s * 0.12))
+
+
+def phone(x, y, s):
+    outline = abs(rounded_box(x, y, s * 0.5, s * 0.5, s * 0.16, s * 0.28, s * 0.06)) - s * 0.035
+    return min(outline, segment(x, y, s * 0.46, s * 0.69, s * 0.54, s * 0.69, s * 0.025))
+
+
+def vibrating(x, y, s):
+    return min(phone(x, y, s),
+               arc(x, y, s * 0.5, s * 0.5, s * 0.27, s * 0.03, -25, 25),
+               arc(x, y, s * 0.5, s * 0.5, s * 0.27, s * 0.03, 155, 205),
+               arc(x, y, s * 0.5, s * 0.5, s * 0.38, s * 0.03, -20, 20),
+               arc(x, y, s * 0.5, s * 0.5, s * 0.38, s * 0.03, 160, 200))
+
+
+def bars(x, y, s):
+    return min(rounded_box(x, y, s * 0.28, s * 0.66, s * 0.07, s * 0.12, s * 0.03),
+               rounded_box(x, y, s * 0.5, s * 0.56, s * 0.07, s * 0.22, s * 0.03),
+               rounded_box(x, y, s * 0.72, s * 0.46, s * 0.07, s * 0.32, s * 0.03))
+
+
+def struck(x, y, s, dist):
+    """`dist` with a diagonal stroke through it, cut free by a gap on both sides."""
+    stroke = segment(x, y, s * 0.2, s * 0.2, s * 0.8, s * 0.8, s * 0.045)
+    gap = segment(x, y, s * 0.2, s * 0.2, s * 0.8, s * 0.8, s * 0.1)
+    return min(max(dist(x, y, s), -gap), stroke)
+
+
 def hand(s):
     outline = (0.36, 0.22, 0.16)
     skin = (1.0, 0.84, 0.70)
@@ -181,6 +221,11 @@ def main():
         "sound_off": (white(lambda x, y: min(speaker(x, y, s),
                                              segment(x, y, s * 0.62, s * 0.38, s * 0.86, s * 0.62, s * 0.045),
                                              segment(x, y, s * 0.62, s * 0.62, s * 0.86, s * 0.38, s * 0.045))), None),
+        "gear": (white(lambda x, y: gear(x, y, s)), None),
+        "vibrate_on": (white(lambda x, y: vibrating(x, y, s)), None),
+        "vibrate_off": (white(lambda x, y: struck(x, y, s, phone)), None),
+        "chart_on": (white(lambda x, y: bars(x, y, s)), None),
+        "chart_off": (white(lambda x, y: struck(x, y, s, bars)), None),
     }
     for name, (shade, border) in art.items():
         write_png(os.path.join(OUT, name + ".png"), render((128, 128), shade))

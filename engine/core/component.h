@@ -43,9 +43,23 @@ inline constexpr std::uint8_t kLateUpdate = 1u << 2;
 inline constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
 }  // namespace frame_callback
 
+// Kinds of component that engine code tells apart on per-frame paths with a
+// bit test instead of a dynamic_cast. A class adds its kind in its constructor.
+namespace component_kind {
+inline constexpr std::uint16_t kRectTransform = 1u << 0;
+inline constexpr std::uint16_t kGraphic = 1u << 1;
+inline constexpr std::uint16_t kCanvasGroup = 1u << 2;
+inline constexpr std::uint16_t kLayoutGroup = 1u << 3;
+inline constexpr std::uint16_t kCanvas = 1u << 4;
+inline constexpr std::uint16_t kLayoutElement = 1u << 5;
+}  // namespace component_kind
+
 class Component : public Object {
 public:
     ~Component() override;
+
+    // True when this component is of that kind (component_kind), or derives from one that is.
+    bool IsKind(std::uint16_t kind) const noexcept { return (kinds_ & kind) != 0; }
 
     // Makes a component of exactly type T, marked with the frame callbacks T
     // overrides (see FrameCallbacksOf). Factories that know the exact type use
@@ -104,6 +118,7 @@ protected:
     // Must not change the hierarchy, poses or layers.
     virtual void OnTransformOrLayerChanged() {}
     bool HasObject() const noexcept { return gameObject_ != nullptr; }
+    void AddKind(std::uint16_t kind) noexcept { kinds_ |= kind; }
 
 private:
     friend class GameObject;
@@ -115,6 +130,7 @@ private:
     GameObject* gameObject_ = nullptr;
     ComponentIndex* index_ = nullptr;  // the engine index that lists it
     std::uint32_t indexBucket_ = 0, indexSlot_ = 0;
+    std::uint16_t kinds_ = 0;
     std::uint8_t frameCallbacks_ = frame_callback::kAll;
     std::uint8_t listed_ = 0;  // which of the engine's pass lists hold it (or will at their next flush)
     bool enabled_ = true;

@@ -38,7 +38,14 @@ Engine::~Engine() {
     for (GameObject* object : rest) DestroyObjectNow(*object);
     objects_.clear();
     hooks_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // A service's destructor may still look for others: each slot empties as its service goes.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        auto found = services_.find(*it);
+        if (found == services_.end()) continue;
+        EngineService* service = found->second.get();
+        std::replace(serviceSlots_.begin(), serviceSlots_.end(), service, static_cast<EngineService*>(nullptr));
+        services_.erase(found);
+    }
     contentLoader_.reset();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -49,6 +56,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() noexcept { return gCurrent; }
+
+std::size_t Engine::NextServiceSlot() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
 
 bool Engine::Guard(const char* where, const std::function<void()>& fn) {
     try {

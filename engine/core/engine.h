@@ -103,20 +103,23 @@ public:
     // Every component of this engine by type (FindObjectOfType goes through it).
     ComponentIndex& Index() noexcept { return index_; }
 
+    // A service is found through a slot number per type (no hashing per call).
     template <class T>
     T& Service() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
+        if (T* found = FindService<T>()) return *found;
         auto service = std::make_unique<T>(*this);
         T& ref = *service;
         services_.emplace(std::type_index(typeid(T)), std::move(service));
         serviceOrder_.push_back(std::type_index(typeid(T)));
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = &ref;
         return ref;
     }
     template <class T>
-    T* FindService() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    T* FindService() noexcept {
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
     // Calls fn(component) on every active-and-enabled component of the loaded
@@ -224,8 +227,16 @@ private:
     ComponentPass passes_[kPassCount];
     std::vector<PassEntry> startWork_;
 
+    template <class T>
+    static std::size_t ServiceSlot() noexcept {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    static std::size_t NextServiceSlot() noexcept;
+
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<EngineService*> serviceSlots_;  // by ServiceSlot<T>()
 
     std::vector<ObjectId> destroyQueue_;
 

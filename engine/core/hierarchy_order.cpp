@@ -16,17 +16,7 @@ int Depth(const Transform* t) noexcept {
 }
 
 // Position of `child` among its siblings (the children of its parent, or the roots of its scene).
-std::ptrdiff_t SiblingPosition(const Transform& child) noexcept {
-    if (const Transform* parent = child.Parent()) {
-        const auto& siblings = parent->Children();
-        return std::find(siblings.begin(), siblings.end(), &child) - siblings.begin();
-    }
-    const GameObject& object = child.GetGameObject();
-    const Scene* scene = object.GetScene();
-    if (!scene) return 0;
-    const auto& roots = scene->Roots();
-    return std::find(roots.begin(), roots.end(), &object) - roots.begin();
-}
+int SiblingPosition(const Transform& child) noexcept { return child.GetSiblingIndex(); }
 
 }  // namespace
 

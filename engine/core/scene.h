@@ -32,7 +32,7 @@ private:
     Scene(std::string name, std::string path, int handle)
         : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
 
-    void AddRoot(GameObject* object) { roots_.push_back(object); }
+    void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
 
     std::string name_;

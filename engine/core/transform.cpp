@@ -112,10 +112,20 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::Renumber(std::vector<Transform*>& siblings, std::size_t from) noexcept {
+    for (std::size_t i = from; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
+}
+
 void Transform::DetachFromParent() {
     if (parent_) {
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        std::size_t i = siblingIndex_;
+        if (i >= siblings.size() || siblings[i] != this)
+            i = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+        if (i < siblings.size()) {
+            siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+            Renumber(siblings, i);
+        }
         parent_ = nullptr;
     } else if (Scene* scene = GetGameObject().GetScene()) {
         scene->RemoveRoot(&GetGameObject());
@@ -137,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     Scene* scene = parent ? parent->GetGameObject().GetScene() : object.GetScene();
     if (parent) {
+        siblingIndex_ = parent->children_.size();
         parent->children_.push_back(this);
     } else if (scene) {
         scene->AddRoot(&object);
@@ -171,14 +182,7 @@ Transform& Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (parent_) {
-        auto& s = parent_->children_;
-        return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-    }
-    if (Scene* scene = GetGameObject().GetScene()) {
-        auto roots = scene->GetRootGameObjects();
-        return static_cast<int>(std::find(roots.begin(), roots.end(), &GetGameObject()) - roots.begin());
-    }
+    if (parent_ || GetGameObject().GetScene()) return static_cast<int>(siblingIndex_);
     return 0;
 }
 
@@ -188,6 +192,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    Renumber(s, 0);
     Reordered();
 }
 

@@ -72,6 +72,7 @@ public:
     // Raises std::out_of_range for a bad index.
     Transform& GetChild(int index) const;
     const std::vector<Transform*>& Children() const noexcept { return children_; }
+    // Its place among its parent's children (or its scene's roots); O(1).
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -85,7 +86,10 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Engine;
+    friend class Scene;
     void DetachFromParent();
+    // Puts the sibling indices of `siblings` from `from` on right.
+    static void Renumber(std::vector<Transform*>& siblings, std::size_t from) noexcept;
     // The world pose here and below may have changed: watchers are told.
     void PoseChanged();
     template <class V>
@@ -100,6 +104,7 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::size_t siblingIndex_ = 0;  // kept by the parent's or the scene's list
 };
 
 }  // namespace engine

@@ -12,11 +12,11 @@
 namespace engine {
 namespace {
 
-// Every enabled component of the collider's object, taken before any is called.
-std::vector<Ref<Component>> Listeners(const Collider& collider) {
-    std::vector<Ref<Component>> listeners;
+// Every component of the collider's object, taken before any is called (into
+// a list kept between events, so that raising one allocates nothing).
+void CollectListeners(const Collider& collider, std::vector<Ref<Component>>& listeners) {
+    listeners.clear();
     for (const auto& component : collider.GetGameObject().Components()) listeners.emplace_back(component.get());
-    return listeners;
 }
 
 template <class Call>
@@ -103,8 +103,10 @@ void PhysicsService::RaiseContactEvents() {
         const Ref<Collider> b(ColliderOf(event.handleB));
         // A listener of an earlier event may have switched either side off.
         if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
-        const auto toA = Listeners(*a);
-        const auto toB = Listeners(*b);
+        CollectListeners(*a, listenersA_);
+        CollectListeners(*b, listenersB_);
+        const auto& toA = listenersA_;
+        const auto& toB = listenersB_;
         if (event.kind == ContactEvent::Kind::TriggerEnter) {
             Notify(toA, "OnTriggerEnter", [&](Component& c) { if (b) c.OnTriggerEnter(*b); });
             Notify(toB, "OnTriggerEnter", [&](Component& c) { if (a) c.OnTriggerEnter(*a); });

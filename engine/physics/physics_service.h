@@ -50,6 +50,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> toSync_, syncing_;
     std::vector<ContactEvent> pending_;
+    std::vector<Ref<Component>> listenersA_, listenersB_;
     std::uint64_t syncHook_ = 0, eventsHook_ = 0;
     bool autoSync_ = false;
 };

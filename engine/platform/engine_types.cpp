@@ -98,10 +98,11 @@ std::vector<glm::vec3> Points(const json& root, const char* key, const std::stri
 // *.mesh: {"shape": "box", "size": [1, 1, 1]} | {"shape": "sphere", "radius": 0.5}
 //         | {"shape": "cylinder", "radius": 0.5, "height": 1} | {"shape": "quad", "size": [1, 1, 0]}
 //         | {"shape": "tube", "points": [[x, y, z], ...], "radius": 0.5, "segments": 8}
+//         | {"shape": "blob", "radius": 1, "alpha": 0.35} (a soft round shadow)
 std::unique_ptr<Object> LoadMesh(const std::string& path) {
     json root = ParseFile(path);
     if (!root.is_object() || !root.contains("shape") || !root["shape"].is_string())
-        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad or tube");
+        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad, tube or blob");
     std::string shape = root["shape"].get<std::string>();
     MeshData data;
     if (shape == "box") {
@@ -116,6 +117,8 @@ std::unique_ptr<Object> LoadMesh(const std::string& path) {
     } else if (shape == "tube") {
         const int segments = static_cast<int>(Number(root, "segments", 8.0f, path));
         data = MeshBuilder::Tube(Points(root, "points", path), Number(root, "radius", 0.5f, path), std::max(segments, 3));
+    } else if (shape == "blob") {
+        data = MeshBuilder::Blob(Number(root, "radius", 1.0f, path), Number(root, "alpha", 0.35f, path));
     } else {
         throw DataError(path, "/shape", "unknown shape '" + shape + "'");
     }

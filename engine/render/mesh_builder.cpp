@@ -182,4 +182,33 @@ MeshData MeshBuilder::Tube(const std::vector<glm::vec3>& points, float radius, i
     return w.Take();
 }
 
+MeshData MeshBuilder::Blob(float radius, float centerAlpha, int segments) {
+    segments = std::max(segments, 3);
+    // Rings from the centre out, with the alpha of a smooth falloff at each.
+    const float rings[] = {0.0f, 0.35f, 0.65f, 0.85f, 1.0f};
+    constexpr int kRings = 5;
+    MeshData d;
+    for (int r = 0; r < kRings; ++r) {
+        float t = rings[r];
+        float alpha = centerAlpha * (1.0f - t * t) * (1.0f - t * t);
+        int count = r == 0 ? 1 : segments;
+        for (int i = 0; i < count; ++i) {
+            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+            d.positions.emplace_back(std::cos(angle) * t * radius, 0.0f, std::sin(angle) * t * radius);
+            d.normals.emplace_back(0.0f, 1.0f, 0.0f);
+            d.uvs.emplace_back(0.5f + 0.5f * std::cos(angle) * t, 0.5f + 0.5f * std::sin(angle) * t);
+            d.colors.emplace_back(0.0f, 0.0f, 0.0f, alpha);
+        }
+    }
+    auto ring = [&](int r, int i) { return static_cast<std::uint32_t>(r == 0 ? 0 : 1 + (r - 1) * segments + i % segments); };
+    // Wound so the face normal is +y (see Mesh).
+    for (int i = 0; i < segments; ++i) d.indices.insert(d.indices.end(), {ring(0, 0), ring(1, i + 1), ring(1, i)});
+    for (int r = 1; r + 1 < kRings; ++r)
+        for (int i = 0; i < segments; ++i) {
+            std::uint32_t a = ring(r, i), b = ring(r, i + 1), c = ring(r + 1, i), e = ring(r + 1, i + 1);
+            d.indices.insert(d.indices.end(), {a, b, e, a, e, c});
+        }
+    return d;
+}
+
 }  // namespace engine

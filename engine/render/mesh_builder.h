@@ -30,6 +30,10 @@ public:
     // skipped; fewer than two distinct points give an empty mesh. `caps`
     // closes both ends.
     static MeshData Tube(const std::vector<glm::vec3>& points, float radius, int segments = 8, bool caps = false);
+    // A soft round shadow: a disc in the x-z plane facing up, black, its
+    // vertex alpha `centerAlpha` in the middle fading smoothly to 0 at `radius`
+    // (drawn with a blended, unlit material that takes vertex colours).
+    static MeshData Blob(float radius = 1.0f, float centerAlpha = 0.35f, int segments = 24);
 };
 
 }  // namespace engine

@@ -157,6 +157,8 @@ const Mesh& ParticleSystem::BuildGeometry(const glm::vec3& right, const glm::vec
 void ParticleSystem::Reflect(FieldVisitor& v) { v.Field("settings", settings); }
 
 void ParticleSystem::OnEnable() {
+    // Room for a burst now, so that emitting during play allocates nothing.
+    particles_.reserve(static_cast<std::size_t>(std::clamp(settings.maxParticles, 0, kReservedParticles)));
     RenderSystem::Current().Add(*this);
     if (settings.playOnEnable) Play();
 }

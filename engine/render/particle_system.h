@@ -124,6 +124,7 @@ private:
     void Spawn();
     float NextUnit();
 
+    static constexpr int kReservedParticles = 256;
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;

@@ -95,7 +95,7 @@ bool RenderSystem::IsAnimating() const {
     for (ParticleSystem* system : Live(particleSystems_))
         if (system->IsPlaying() || system->ParticleCount() > 0) return true;
     for (TrailRenderer* trail : Live(trails_))
-        if (trail->PositionCount() > 0) return true;
+        if (trail->PositionCount() > 1) return true;  // a ribbon is drawn from two points on
     return false;
 }
 
@@ -183,11 +183,14 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::SimulateParticles() {
     float dt = Time::DeltaTime();
-    for (ParticleSystem* system : Live(particleSystems_)) system->Simulate(dt);
+    // By index, without a copy: nothing is allocated per frame.
+    for (std::size_t i = 0; i < particleSystems_.size(); ++i)
+        if (ParticleSystem* system = particleSystems_[i].Get(); system && system->IsActiveAndEnabled()) system->Simulate(dt);
 }
 
 void RenderSystem::RecordTrails() {
-    for (TrailRenderer* trail : Live(trails_)) trail->Record();
+    for (std::size_t i = 0; i < trails_.size(); ++i)
+        if (TrailRenderer* trail = trails_[i].Get(); trail && trail->IsActiveAndEnabled()) trail->Record();
 }
 
 void RenderSystem::Add(Camera& c) { AddOnce(cameras_, c); }

@@ -66,7 +66,7 @@ public:
     std::vector<Camera*> Cameras() const;
 
     // True while an effect changes by itself from frame to frame: a particle
-    // system that plays or still has particles, a trail with recorded points.
+    // system that plays or still has particles, a trail whose ribbon still shows.
     bool IsAnimating() const;
 
     // One camera's view as it would be drawn now.

@@ -20,18 +20,21 @@ void VisitTree(const GameObject& object, CanvasGroupState state,
                const std::function<void(Graphic&, const CanvasGroupState&)>& fn) {
     if (!object.ActiveSelf()) return;
     for (const auto& component : object.Components())
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) state = group->Combine(state);
+        if (component->IsKind(component_kind::kCanvasGroup))
+            state = static_cast<const CanvasGroup&>(*component).Combine(state);
     for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled())
-            fn(*graphic, state);
+        if (component->IsKind(component_kind::kGraphic) && component->IsActiveAndEnabled())
+            fn(static_cast<Graphic&>(*component), state);
     for (Transform* child : object.GetTransform().Children()) VisitTree(child->GetGameObject(), state, fn);
 }
 
 void ArrangeTree(GameObject& object) {
     if (!object.ActiveSelf()) return;
     for (const auto& component : object.Components())
-        if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->IsActiveAndEnabled())
-            Engine::Guard("layout of a layout group", [&] { group->ArrangeChildren(); });
+        if (component->IsKind(component_kind::kLayoutGroup) && component->IsActiveAndEnabled()) {
+            auto* group = static_cast<LayoutGroup*>(component.get());
+            Engine::Guard("layout of a layout group", [group] { group->ArrangeChildren(); });
+        }
     for (Transform* child : object.GetTransform().Children()) ArrangeTree(child->GetGameObject());
 }
 
@@ -52,7 +55,7 @@ float Canvas::ScaleFactor() const {
     return std::exp2(logWidth + (logHeight - logWidth) * match_);
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
 void Canvas::Refresh() {
     RectTransform* rect = GetRectTransform();
@@ -63,8 +66,22 @@ void Canvas::Refresh() {
     if (rect->LocalScale() != localScale) rect->SetLocalScale(localScale);
     rect->SetPivot(glm::vec2(0.5f));
     rect->SetSizeDelta(screen / scale);
-    // A UI root is placed by its anchored position alone; this also re-places everything below.
+    // A UI root is placed by its anchored position alone.
     rect->SetAnchoredPosition(screen * 0.5f);
+    rect->Relayout();  // everything below, whether the root moved or not
+    refreshedScreen_ = screen;
+    refreshedScale_ = scale;
+    refreshedVersion_ = Engine::Current().StructureVersion();
+}
+
+void Canvas::RefreshIfChanged() {
+    RectTransform* rect = GetRectTransform();
+    if (!rect) return;
+    const glm::vec2 screen(Engine::Current().GetPlatform().ScreenSize());
+    if (screen == refreshedScreen_ && ScaleFactor() == refreshedScale_ &&
+        Engine::Current().StructureVersion() == refreshedVersion_ && rect->AnchoredPosition() == screen * 0.5f)
+        return;
+    Refresh();
 }
 
 void Canvas::ArrangeLayouts() { ArrangeTree(GetGameObject()); }
@@ -95,7 +112,7 @@ void Canvas::UpdateCanvases() {
     for (Canvas* canvas : snapshot) {
         const auto& live = registry.Canvases();
         if (std::find(live.begin(), live.end(), canvas) == live.end()) continue;
-        canvas->Refresh();
+        canvas->RefreshIfChanged();
         canvas->ArrangeLayouts();
     }
 }

@@ -23,6 +23,7 @@
 // enabled on an active object of a loaded scene (canvas_registry.h); that is
 // how RootCanvases() finds them without searching the scenes.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
 
     // Fits the canvas to the current screen and re-places everything below it.
     void Refresh();
+    // Refresh, when the screen, the scale factor or the hierarchy changed
+    // since the last one (or the canvas was moved); otherwise everything below
+    // is still in place, as layout setters re-place at once.
+    void RefreshIfChanged();
     // Runs the layout groups below it, parents before children.
     void ArrangeLayouts();
     // Calls fn for every enabled graphic on an active object below the canvas,
@@ -77,6 +82,7 @@ public:
     // Refresh and ArrangeLayouts for every root canvas.
     static void UpdateCanvases();
 
+    Canvas() { AddKind(component_kind::kCanvas); }
     ~Canvas() override;
     void Awake() override;
     // Joins the registry and fits itself to the screen at once, so that UI
@@ -89,6 +95,10 @@ public:
 private:
     friend class CanvasRegistry;
     CanvasRegistry* registry_ = nullptr;  // set while registered
+    // What the last Refresh fitted to.
+    glm::vec2 refreshedScreen_{-1.0f};
+    float refreshedScale_ = 0.0f;
+    std::uint64_t refreshedVersion_ = 0;
 
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};

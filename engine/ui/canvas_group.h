@@ -24,6 +24,7 @@ struct CanvasGroupState {
 class CanvasGroup : public Component {
     DEFLECT_COMPONENT(CanvasGroup)
 public:
+    CanvasGroup() { AddKind(component_kind::kCanvasGroup); }
     float Alpha() const noexcept { return alpha_; }
     // Clamped to 0..1.
     void SetAlpha(float alpha) noexcept;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
 Rect Graphic::ScreenRect() const {
     const RectTransform* rect = GetRectTransform();

@@ -44,7 +44,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
-    Graphic() = default;
+    Graphic() { AddKind(component_kind::kGraphic); }
 
 private:
     glm::vec4 color_{1.0f};

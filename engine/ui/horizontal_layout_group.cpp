@@ -7,7 +7,7 @@ namespace engine {
 void HorizontalLayoutGroup::ArrangeChildren() {
     RectTransform* self = GetRectTransform();
     if (!self) return;
-    std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = LayoutChildren();
     if (children.empty()) return;
 
     const RectOffset& padding = Padding();
@@ -15,7 +15,8 @@ void HorizontalLayoutGroup::ArrangeChildren() {
     glm::vec2 align = AlignmentFromTopLeft(ChildAlignment());
     auto count = static_cast<float>(children.size());
 
-    std::vector<float> widths;
+    std::vector<float>& widths = widths_;
+    widths.clear();
     float total = spacing_ * (count - 1);
     for (RectTransform* child : children) {
         widths.push_back(controlWidth_ ? PreferredSize(*child, RectTransform::Axis::Horizontal) : child->Size().x);

@@ -34,6 +34,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
+    std::vector<float> widths_;  // kept between layouts
     float spacing_ = 0.0f;
     bool controlWidth_ = false;
     bool controlHeight_ = false;

@@ -8,6 +8,10 @@ namespace engine {
 class LayoutElement : public Component {
     DEFLECT_COMPONENT(LayoutElement)
 public:
+    LayoutElement() { AddKind(component_kind::kLayoutElement); }
+
+    // The first LayoutElement on `object`, or nullptr; no dynamic_cast.
+    static const LayoutElement* On(const GameObject& object) noexcept;
     // Left out of the group's layout entirely; the object keeps its own placement.
     bool IgnoreLayout() const noexcept { return ignoreLayout_; }
     void SetIgnoreLayout(bool ignore) noexcept { ignoreLayout_ = ignore; }

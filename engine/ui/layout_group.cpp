@@ -5,14 +5,21 @@
 
 namespace engine {
 
-RectTransform* LayoutGroup::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* LayoutGroup::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> children;
+const LayoutElement* LayoutElement::On(const GameObject& object) noexcept {
+    for (const auto& c : object.Components())
+        if (c->IsKind(component_kind::kLayoutElement)) return static_cast<const LayoutElement*>(c.get());
+    return nullptr;
+}
+
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*>& children = layoutChildren_;
+    children.clear();
     for (Transform* child : GetTransform().Children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = RectTransform::Of(child);
         if (!rect || !rect->GetGameObject().ActiveSelf()) continue;
-        auto* element = rect->GetGameObject().GetComponent<LayoutElement>();
+        const LayoutElement* element = LayoutElement::On(rect->GetGameObject());
         if (element && element->Enabled() && element->IgnoreLayout()) continue;
         children.push_back(rect);
     }
@@ -21,7 +28,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 
 float LayoutGroup::PreferredSize(const RectTransform& child, RectTransform::Axis axis) {
     bool horizontal = axis == RectTransform::Axis::Horizontal;
-    if (auto* element = child.GetGameObject().GetComponent<LayoutElement>(); element && element->Enabled()) {
+    if (const LayoutElement* element = LayoutElement::On(child.GetGameObject()); element && element->Enabled()) {
         float preferred = horizontal ? element->PreferredWidth() : element->PreferredHeight();
         if (preferred >= 0) return preferred;
     }

@@ -38,10 +38,12 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
-    LayoutGroup() = default;
+    LayoutGroup() { AddKind(component_kind::kLayoutGroup); }
 
     RectTransform* GetRectTransform() const;
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The children the group places, in order. The list is kept between calls
+    // (no allocation per frame) and is valid until the next call.
+    const std::vector<RectTransform*>& LayoutChildren() const;
     // A child's preferred size along an axis: its LayoutElement's, when set, else its current size.
     static float PreferredSize(const RectTransform& child, RectTransform::Axis axis);
     // Puts a child's rectangle at `topLeft` (measured right and down from the
@@ -49,6 +51,7 @@ protected:
     static void Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size);
 
 private:
+    mutable std::vector<RectTransform*> layoutChildren_;
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 };

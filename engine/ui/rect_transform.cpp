@@ -32,6 +32,8 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    // Unmoved since the last layout and given the same place: already placed, as is everything below.
+    if (position == anchoredPosition_ && Xy(LocalPosition()) == writtenLocal_) return;
     Change([&] { anchoredPosition_ = position; });
 }
 
@@ -84,7 +86,7 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
     return LocalRect().Contains(ScreenToLocalPoint(screenPoint));
 }
 
-RectTransform* RectTransform::ParentRect() const noexcept { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRect() const noexcept { return Of(Parent()); }
 
 glm::vec2 RectTransform::AnchorReference() const {
     const RectTransform* parent = ParentRect();
@@ -98,7 +100,7 @@ void RectTransform::CommitMoves() {
     anchoredPosition_ = AnchoredPosition();
     writtenLocal_ = Xy(LocalPosition());
     for (Transform* child : Children())
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->CommitMoves();
+        if (auto* rect = Of(child)) rect->CommitMoves();
 }
 
 void RectTransform::UpdateLayout() {
@@ -108,7 +110,7 @@ void RectTransform::UpdateLayout() {
     if (placed != Xy(local)) SetLocalPosition({placed.x, placed.y, local.z});
     writtenLocal_ = placed;
     for (Transform* child : Children())
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->UpdateLayout();
+        if (auto* rect = Of(child)) rect->UpdateLayout();
 }
 
 void RectTransform::Reflect(FieldVisitor& v) {

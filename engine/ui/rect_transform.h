@@ -41,7 +41,15 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
+    RectTransform() { AddKind(component_kind::kRectTransform); }
+    // `transform` as a RectTransform, or nullptr; no dynamic_cast.
+    static RectTransform* Of(Transform* transform) noexcept {
+        return transform && transform->IsKind(component_kind::kRectTransform) ? static_cast<RectTransform*>(transform)
+                                                                               : nullptr;
+    }
+    static const RectTransform* Of(const Transform* transform) noexcept {
+        return Of(const_cast<Transform*>(transform));
+    }
 
     glm::vec2 AnchorMin() const noexcept { return anchorMin_; }
     void SetAnchorMin(glm::vec2 anchor);
@@ -76,6 +84,9 @@ public:
 
     // Re-places this object and its UI descendants from their layout values.
     void UpdateLayout();
+    // Takes moves made through the Transform API into the layout values here
+    // and below, then re-places (what every layout setter does).
+    void Relayout() { Change([] {}); }
 
     void Reflect(FieldVisitor& visitor) override;
 

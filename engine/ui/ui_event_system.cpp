@@ -113,12 +113,21 @@ void UiEventSystem::Update() {
     if (pressed_ && (input.PointerReleased() || !input.PointerHeld())) Release(position);
     if (!pressed_) {
         pointer_.position = position;
-        pointer_.hovered = RaycastTopmost(position);
+        hoverStale_ = true;
     }
+}
+
+const PointerEventData& UiEventSystem::Pointer() const {
+    if (hoverStale_) {
+        hoverStale_ = false;
+        pointer_.hovered = RaycastTopmost(pointer_.position);
+    }
+    return pointer_;
 }
 
 void UiEventSystem::Press(glm::vec2 position, int pointerId) {
     pointer_ = PointerEventData{};
+    hoverStale_ = false;
     pointer_.pointerId = pointerId;
     pointer_.position = pointer_.pressPosition = position;
     GameObject* hit = RaycastTopmost(position);
@@ -142,6 +151,7 @@ void UiEventSystem::Move(glm::vec2 position) {
     pointer_.delta = position - pointer_.position;
     pointer_.position = position;
     pointer_.hovered = RaycastTopmost(position);
+    hoverStale_ = false;
     GameObject* drag = pointer_.dragTarget.Get();
     if (!drag || pointer_.delta == glm::vec2(0.0f)) return;
     if (!pointer_.dragging) {
@@ -159,6 +169,7 @@ void UiEventSystem::Release(glm::vec2 position) {
     pointer_.position = position;
     GameObject* hit = RaycastTopmost(position);
     pointer_.hovered = hit;
+    hoverStale_ = false;
     pressed_ = false;
 
     GameObject* press = pointer_.pressTarget.Get();

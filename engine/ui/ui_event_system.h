@@ -47,10 +47,13 @@ public:
     // The topmost raycast target's object under a screen point, or nullptr.
     GameObject* RaycastTopmost(glm::vec2 screenPoint) const;
 
-    // True when the pointer was over a raycast target at the last update.
-    bool IsPointerOverUi() const noexcept { return static_cast<bool>(pointer_.hovered); }
+    // True when the pointer is over a raycast target. Between a press and its
+    // release: as of the last update. Otherwise the raycast for the pointer's
+    // position at the last update is made when asked (a frame in which nobody
+    // asks costs no raycast).
+    bool IsPointerOverUi() const { return static_cast<bool>(Pointer().hovered); }
     // The pointer record of the last update (from a press to its release, the press's record).
-    const PointerEventData& Pointer() const noexcept { return pointer_; }
+    const PointerEventData& Pointer() const;
 
     // One frame: called by the Input-stage hook.
     void Update();
@@ -63,7 +66,8 @@ private:
     Engine& engine_;
     std::uint64_t hook_ = 0;
     float dragThreshold_ = kDefaultDragThreshold;
-    PointerEventData pointer_;
+    mutable PointerEventData pointer_;
+    mutable bool hoverStale_ = false;  // pointer_.hovered is still to be worked out
     bool pressed_ = false;
 };
 

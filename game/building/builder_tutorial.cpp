@@ -22,12 +22,16 @@ engine::Tween Fade(engine::CanvasGroup& group, float to, float duration) {
 }  // namespace
 
 void BuilderTutorial::Show(const glm::vec3& buttonPosition, Core::BuildableItem& targetItem) {
+    Show(buttonPosition, *targetItem.PreferredSnapPoint());
+}
+
+void BuilderTutorial::Show(const glm::vec3& buttonPosition, Core::SnapPoint& target) {
     engine::CanvasGroup& handGroup = *group;
     engine::Transform& hand = GetTransform();
     hand.SetPosition(buttonPosition);
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) throw engine::NullReferenceError("The builder tutorial needs a main camera to find the snap point on screen.");
-    const glm::vec3 destination = camera->WorldToScreenPoint(targetItem.PreferredSnapPoint()->GetTransform().Position());
+    const glm::vec3 destination = camera->WorldToScreenPoint(target.GetTransform().Position());
 
     sequence = engine::TweenService::Current().CreateSequence();
     sequence.Insert(0.0f, Fade(handGroup, 1.0f, kFadeInDuration))

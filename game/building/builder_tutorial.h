@@ -17,7 +17,8 @@ class CanvasGroup;
 }
 namespace Core {
 class BuildableItem;
-}
+class SnapPoint;
+}  // namespace Core
 
 class BuilderTutorial : public ComponentSinglton<BuilderTutorial> {
     DEFLECT_COMPONENT(BuilderTutorial)
@@ -35,6 +36,8 @@ public:
     // there is no main camera, the item has no preferred snap point, or no
     // group is set.
     void Show(const glm::vec3& buttonPosition, Core::BuildableItem& targetItem);
+    // The same demonstration towards the screen point of `target` (a hint's cell).
+    void Show(const glm::vec3& buttonPosition, Core::SnapPoint& target);
     // Kills the demonstration where it is (without completing it) and hides
     // the hand (group alpha 0). Safe to call when nothing is shown.
     void Hide();

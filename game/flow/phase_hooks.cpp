@@ -77,6 +77,8 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();
+    // Losses in a row of this level (a loss replays it): two of them bring the hint button.
+    PlayerData::Instance().SetLoseStrick(won ? 0 : PlayerData::Instance().LoseStrick() + 1);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
     // A finished level is the point a damaged store falls back to.
     engine::StoredSettings::KeepLastGood();

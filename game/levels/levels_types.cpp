@@ -2,10 +2,13 @@
 
 #include "engine/data/type_registry.h"
 #include "game/levels/game_settings.h"
+#include "game/levels/palette_settings.h"
 
 void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<GameSettings>();
     engine::TypeRegistry::RegisterAsset<DebugSettings>();
     engine::TypeRegistry::RegisterAsset<LevelsSettings>();
     engine::TypeRegistry::RegisterAsset<LocationsSettings>();
+    engine::TypeRegistry::RegisterAsset<PaletteSettings>();
+    engine::TypeRegistry::RegisterComponent<PaletteApplier>();
 }

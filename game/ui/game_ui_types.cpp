@@ -1,11 +1,14 @@
 #include "game/ui/game_ui_types.h"
 
 #include "engine/data/type_registry.h"
+#include "game/ui/analytics_switcher.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
 #include "game/ui/press_sound.h"
+#include "game/ui/replay_code_label.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
 
@@ -15,6 +18,9 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
+    engine::TypeRegistry::RegisterComponent<AnalyticsSwitcher>();
+    engine::TypeRegistry::RegisterComponent<UI::SettingsPanel>();
+    engine::TypeRegistry::RegisterComponent<UI::ReplayCodeLabel>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
 }

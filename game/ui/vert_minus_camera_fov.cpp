@@ -22,7 +22,9 @@ void VertMinusCameraFOV::Update() {
     const glm::ivec2 screen = engine::Engine::Current().GetPlatform().ScreenSize();
     if (screen.x == prevWidth && screen.y == prevHeight) return;
     const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
-    camera->SetFieldOfView(2.0f * std::atan(std::tan(hFOVInRads * 0.5f) / aspect) * kRadToDeg);
+    float vertical = 2.0f * std::atan(std::tan(hFOVInRads * 0.5f) / aspect) * kRadToDeg;
+    if (keepDesignHeightOnWiderScreens && vertical < designTimeVerticalFieldOfView) vertical = designTimeVerticalFieldOfView;
+    camera->SetFieldOfView(vertical);
     prevWidth = screen.x;
     prevHeight = screen.y;
 }
@@ -32,4 +34,5 @@ void VertMinusCameraFOV::Reflect(engine::FieldVisitor& v) {
     v.Field("designTimeVerticalFieldOfView", designTimeVerticalFieldOfView);
     v.Field("designTimeWidth", designTimeWidth);
     v.Field("designTimeHeight", designTimeHeight);
+    v.Field("keepDesignHeightOnWiderScreens", keepDesignHeightOnWiderScreens);
 }

@@ -10,6 +10,11 @@
 //
 // With the defaults (60 degrees at 1280 x 720) the kept horizontal field of
 // view is about 91.49 degrees: 720 x 1280 gets about 122.55, 1920 x 1080 gets 60.
+//
+// keepDesignHeightOnWiderScreens (off unless the scene sets it): on a screen
+// wider than the design shape the vertical field of view never drops below
+// the design value, so a portrait design keeps its whole height in view on a
+// tablet or a landscape desktop window instead of being cropped top and bottom.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -25,6 +30,7 @@ public:
     float designTimeVerticalFieldOfView = 60.0f;
     int designTimeWidth = 1280;
     int designTimeHeight = 720;
+    bool keepDesignHeightOnWiderScreens = false;
 
     void Start() override;
     void Update() override;
@@ -32,7 +38,8 @@ public:
     // The kept horizontal field of view in radians (valid from the first frame on).
     float HorizontalFieldOfViewRadians() const noexcept { return hFOVInRads; }
 
-    // "camera", "designTimeVerticalFieldOfView", "designTimeWidth", "designTimeHeight".
+    // "camera", "designTimeVerticalFieldOfView", "designTimeWidth", "designTimeHeight",
+    // "keepDesignHeightOnWiderScreens".
     void Reflect(engine::FieldVisitor& v) override;
 
 private:

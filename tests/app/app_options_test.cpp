@@ -35,6 +35,7 @@ TEST(AppOptions, ACommandLineSetsEveryOption) {
     EXPECT_EQ(shot.size, glm::ivec2(1170, 2532));
     EXPECT_TRUE(shot.autoplay);
     EXPECT_EQ(ParseAppOptions({"--screenshot", "s.png"}).frames, 120);
+    EXPECT_TRUE(ParseAppOptions({"--autoplay"}).autoplay) << "the autoplayer plays in a window too";
 }
 
 TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
@@ -60,10 +61,6 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
          "The option --max-seconds takes a whole number from 1 to 2147483647, not '99999999999999999999'."},
         {{"--seed", "-1"}, seed + "'-1'."},
         {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
-        {{"--autoplay"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
-        {{"--script", "play.input"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
-        {{"--autoplay"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
-        {{"--script", "play.input"}, "--autoplay and --script drive the headless game or a --screenshot; add --headless."},
         {{"--size", "1080"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080'."},
         {{"--size", "0x1920"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '0x1920'."},
         {{"--size", "1080x-5"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080x-5'."},

@@ -25,6 +25,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/snap_point.h"
@@ -92,7 +93,7 @@ protected:
     engine::ScopedLogCapture log;
 };
 
-TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEveryBlock) {
+TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEveryBlockInThePanel) {
     GameApp app(Options({360, 640}, 20));
     ASSERT_EQ(app.Run(), 0);
     ASSERT_TRUE(app.Done());
@@ -116,9 +117,11 @@ TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEv
     auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(panel->Items().empty());
+    std::vector<engine::RawImage*> previews;
     for (const auto& entry : panel->Items()) {
         auto* raw = entry->GetGameObject().GetComponentInChildren<engine::RawImage>();
         ASSERT_NE(raw, nullptr);
+        previews.push_back(raw);
         auto texture = raw->GetTexture().As<engine::RenderTexture>();
         ASSERT_TRUE(texture);
         double drawn = OpaqueShare(app.Renderer()->ReadTexture(*texture));
@@ -136,9 +139,20 @@ TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEv
         EXPECT_TRUE(p.x > 0 && p.x < 360 && p.y > 0 && p.y < 640) << "a snap point is off the screen";
         for (engine::Transform* child : snap->GetTransform().Children()) child->GetGameObject().SetActive(false);
     }
+    // And each preview shows in the panel: taking the pictures away changes the panel there.
+    std::vector<glm::ivec2> pictures;
+    for (engine::RawImage* raw : previews) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&raw->GetTransform());
+        ASSERT_NE(rect, nullptr);
+        glm::vec2 centre = rect->ScreenRect().Center();
+        pictures.emplace_back(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_LT(centre.y, 640 * 0.3f) << "the panel runs along the bottom of the screen";
+        raw->SetEnabled(false);
+    }
     app.Frame();
     Picture bare = Frame(app);
     for (glm::ivec2 mark : marks) EXPECT_GT(shown.DifferenceAround(bare, mark, 4), 8.0) << mark.x << "," << mark.y;
+    for (glm::ivec2 picture : pictures) EXPECT_GT(shown.DifferenceAround(bare, picture, 12), 8.0) << picture.x << "," << picture.y;
 }
 
 }  // namespace

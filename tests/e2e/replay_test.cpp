@@ -17,6 +17,7 @@
 #include "engine/data/project.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
@@ -26,6 +27,7 @@
 #include "game/flow/replay_code.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/player_data.h"
+#include "game/ui/replay_code_label.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
 #include "tests/engine/storage/storage_fixtures.h"
@@ -147,6 +149,12 @@ TEST_F(Replays, AWonPlaysCodeReplaysToTheSameWin) {
         for (const std::string& line : log->Lines())
             if (line.rfind("Replay code: ", 0) == 0) code = line.substr(13);
         ASSERT_FALSE(code.empty()) << "a win shows its replay code";
+        app.Frame();
+        const auto* label = engine::FindObjectOfType<UI::ReplayCodeLabel>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->GetGameObject().GetComponent<engine::Text>()->GetText(),
+                  std::string(UI::ReplayCodeLabel::kCaption) + "\n" + code);
+        EXPECT_EQ(GameRoot::Instance().ReplayCode(), code);
     }
     const ReplayRun run = Replay(code);
     EXPECT_EQ(run.exit, 0);

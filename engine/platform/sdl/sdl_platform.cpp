@@ -14,8 +14,23 @@ namespace engine {
 namespace {
 
 constexpr const char* kHowToPlayHeadless =
-    "Play without a window: deflect --headless --autoplay (or --script FILE); "
-    "take a picture of the game: SDL_VIDEODRIVER=offscreen deflect --screenshot shot.png.";
+    "Play without a window with --headless --autoplay (or --script FILE), as in "
+    "./dev run -- --headless --autoplay; take a picture of the game with "
+    "SDL_VIDEODRIVER=offscreen ./dev run -- --screenshot shot.png.";
+
+// On Linux a desktop session names its display; without one SDL would only
+// probe its drivers (noisily) and fall back to one that shows nothing.
+bool NoDisplayNamed() {
+#ifdef __linux__
+    auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
 
 bool ShowsWindows(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -24,6 +39,9 @@ bool ShowsWindows(const char* driver) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(SdlOptions options) {
+    if (options.requireVisibleDisplay && NoDisplayNamed())
+        throw Error(std::string("There is no display to open the game's window on (neither DISPLAY nor "
+                                "WAYLAND_DISPLAY is set). ") + kHowToPlayHeadless);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw Error(std::string("There is no display to open the game's window on (") + SDL_GetError() + "). " +
                     kHowToPlayHeadless);

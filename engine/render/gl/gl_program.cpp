@@ -58,18 +58,33 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
         program_ = 0;
         throw Error("The shader program '" + name + "' does not link: " + log);
     }
+    Locations& l = locations_;
+    l.model = Uniform("uModel");
+    l.viewProjection = Uniform("uViewProjection");
+    l.normalMatrix = Uniform("uNormalMatrix");
+    l.color = Uniform("uColor");
+    l.metallic = Uniform("uMetallic");
+    l.lightDirection = Uniform("uLightDirection");
+    l.lightColor = Uniform("uLightColor");
+    l.ambient = Uniform("uAmbient");
+    l.cameraPosition = Uniform("uCameraPosition");
+    l.screenSize = Uniform("uScreenSize");
+    l.top = Uniform("uTop");
+    l.bottom = Uniform("uBottom");
 }
 
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-GlProgram::GlProgram(GlProgram&& other) noexcept : program_(std::exchange(other.program_, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : program_(std::exchange(other.program_, 0)), locations_(other.locations_) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     if (this != &other) {
         if (program_) glDeleteProgram(program_);
         program_ = std::exchange(other.program_, 0);
+        locations_ = other.locations_;
     }
     return *this;
 }

@@ -29,8 +29,17 @@ public:
     // -1 when the program has no such active uniform (setting it is then a no-op in GL).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
+    // The scene programs' uniforms, looked up once at link time (-1 where a program has none).
+    struct Locations {
+        GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, metallic = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+        GLint screenSize = -1, top = -1, bottom = -1;
+    };
+    const Locations& Loc() const noexcept { return locations_; }
+
 private:
     GLuint program_ = 0;
+    Locations locations_;
 };
 
 }  // namespace engine

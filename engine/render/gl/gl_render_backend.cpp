@@ -93,7 +93,9 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
     composited_ = false;
     stats_ = {};
     signature_.Reset();
+    sceneDrawn_ = false;
     frameInvalidated_ = invalidated_;
+    if (frameInvalidated_) resolvedValid_ = false;
     invalidated_ = false;
     drawing_ = frameInvalidated_;
     screenViews_.clear();
@@ -131,6 +133,7 @@ void GlRenderBackend::DrawView(const ViewDraw& view) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         sceneCleared_ = true;
+        sceneDrawn_ = true;
         DrawItems(view, true);
     }
 
@@ -193,20 +196,20 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
         if (program != current) {
             current = program;
             glUseProgram(program->Handle());
-            glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix4fv(program->Loc().viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             if (program == &lit_) {
-                glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(view.lighting.direction));
-                glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(view.lighting.light));
-                glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(view.lighting.ambient));
-                glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(view.cameraPosition));
+                glUniform3fv(program->Loc().lightDirection, 1, glm::value_ptr(view.lighting.direction));
+                glUniform3fv(program->Loc().lightColor, 1, glm::value_ptr(view.lighting.light));
+                glUniform3fv(program->Loc().ambient, 1, glm::value_ptr(view.lighting.ambient));
+                glUniform3fv(program->Loc().cameraPosition, 1, glm::value_ptr(view.cameraPosition));
             }
         }
         UseBlend(BlendIndex(material.Blend()));
-        glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.localToWorld));
+        glUniformMatrix4fv(program->Loc().model, 1, GL_FALSE, glm::value_ptr(item.localToWorld));
         glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
-        glUniformMatrix3fv(program->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(program->Uniform("uColor"), 1, glm::value_ptr(material.Color()));
-        if (program == &lit_) glUniform1f(program->Uniform("uMetallic"), material.Metallic());
+        glUniformMatrix3fv(program->Loc().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(program->Loc().color, 1, glm::value_ptr(material.Color()));
+        if (program == &lit_) glUniform1f(program->Loc().metallic, material.Metallic());
         glBindTexture(GL_TEXTURE_2D, textures_.Sampled(material.MainTexture().Get()));
 
         meshes_.Bind(*item.mesh);
@@ -245,8 +248,8 @@ void GlRenderBackend::DrawBackground(const glm::vec4& color) {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glUseProgram(background_.Handle());
-    glUniform4fv(background_.Uniform("uTop"), 1, glm::value_ptr(top));
-    glUniform4fv(background_.Uniform("uBottom"), 1, glm::value_ptr(bottom));
+    glUniform4fv(background_.Loc().top, 1, glm::value_ptr(top));
+    glUniform4fv(background_.Loc().bottom, 1, glm::value_ptr(bottom));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -256,11 +259,20 @@ void GlRenderBackend::Composite() {
     if (composited_) return;
     composited_ = true;
     if (!sceneCleared_) {
+        sceneDrawn_ = true;
         BindTarget(scene_.Handle(), screenSize_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    Blit(scene_.Handle(), frame_.Handle(), scene_.Desc().size, screenSize_);
+    if (samples_ > 0) {
+        // Resolving the samples is the dear part; a scene left as it was keeps its resolved copy.
+        resolved_.Ensure(GlFramebufferDesc{scene_.Desc().size, 0, false});
+        if (sceneDrawn_ || !resolvedValid_) Blit(scene_.Handle(), resolved_.Handle(), scene_.Desc().size, scene_.Desc().size);
+        resolvedValid_ = true;
+        Blit(resolved_.Handle(), frame_.Handle(), resolved_.Desc().size, screenSize_);
+    } else {
+        Blit(scene_.Handle(), frame_.Handle(), scene_.Desc().size, screenSize_);
+    }
     BindTarget(frame_.Handle(), screenSize_);
 }
 
@@ -291,7 +303,7 @@ void GlRenderBackend::DrawBatch(const ScreenBatch& batch) {
         glDisable(GL_SCISSOR_TEST);
     }
     glUseProgram(screen_.Handle());
-    glUniform2f(screen_.Uniform("uScreenSize"), static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y));
+    glUniform2f(screen_.Loc().screenSize, static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Sampled(batch.texture));
     glBindVertexArray(screenVao_);

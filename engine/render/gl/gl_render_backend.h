@@ -79,6 +79,8 @@ public:
     // The next frame draws every view and reaches the window even if nothing changed
     // (the window's picture was lost: uncovered, resized, restored).
     void Invalidate() noexcept { invalidated_ = true; }
+    // GPU copies held now (they go at the end of the frame after their object).
+    std::size_t CachedMeshes() const noexcept { return meshes_.Size(); }
     // Screen views skipped as unchanged in the last finished frame.
     int LastSkippedViews() const noexcept { return lastSkipped_; }
 
@@ -106,6 +108,7 @@ private:
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlFramebuffer scene_;        // the screen cameras draw here
+    GlFramebuffer resolved_;     // the scene's samples resolved (when multisampled)
     GlFramebuffer frame_;        // the resolved scene with the interface over it
     GlFramebuffer targetScratch_;  // multisampled stand-in for a target texture
     GLuint screenVao_ = 0, screenVertices_ = 0, screenIndices_ = 0, emptyVao_ = 0;
@@ -121,6 +124,8 @@ private:
     bool lastChanged_ = true;
     bool invalidated_ = true;
     bool frameInvalidated_ = true;
+    bool sceneDrawn_ = false;     // this frame drew into the scene framebuffer
+    bool resolvedValid_ = false;  // resolved_ holds the scene framebuffer's picture
     bool drawing_ = true;  // this frame, from the current invalidation on
     std::vector<std::uint64_t> screenViews_, lastScreenViews_;  // per screen view, in order
     bool skippedScreenView_ = false;

@@ -38,6 +38,12 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+// Light colours pass unchanged up to 0.75 and roll off softly towards white
+// above it, so a brightly lit light surface keeps its hue instead of clipping.
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.75, 0.0);
+    return min(c, 0.75) + 0.25 * (1.0 - exp(-over / 0.25));
+}
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
@@ -54,7 +60,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     color += uLightColor * highlight * (0.06 + 1.1 * m);
     color += (vec3(0.35) + 0.5 * base.rgb) * m * (0.25 + 0.6 * rim);
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(Shoulder(color), base.a);
 }
 )";
 

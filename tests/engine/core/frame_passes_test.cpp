@@ -79,6 +79,15 @@ TEST_F(FramePasses, UpdatesFollowSceneAndHierarchyOrderAsObjectsMove) {
     a.SetActive(true);
     b.GetComponent<Ticker>()->SetEnabled(true);
     EXPECT_EQ(Frame(), (Names{"b", "e", "a", "d", "c"}));
+
+    // Sibling places stay right as siblings come and go.
+    auto& f = Make("f");
+    f.AddComponent<Ticker>();
+    engine::DestroyImmediate(&b);
+    EXPECT_EQ(f.GetTransform().GetSiblingIndex(), 0);
+    EXPECT_EQ(d.GetTransform().GetSiblingIndex(), 0);
+    EXPECT_EQ(c.GetTransform().GetSiblingIndex(), 1);
+    EXPECT_EQ(Frame(), (Names{"f", "e", "a", "d", "c"}));
 }
 
 // A component that, on its turn, changes what comes after it in the same pass.

@@ -54,6 +54,27 @@ TEST_F(VertMinusCameraFov, KeepsTheDesignHorizontalFieldOfViewOnEveryScreenShape
     }
 }
 
+TEST_F(VertMinusCameraFov, KeepingTheDesignHeightLimitsOnlyScreensWiderThanTheDesign) {
+    keeper->designTimeWidth = 1080;
+    keeper->designTimeHeight = 1920;
+    keeper->keepDesignHeightOnWiderScreens = true;
+    world.Step();
+    struct Case {
+        glm::ivec2 screen;
+        float vertical;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {{1080, 2520}, 74.31f, 0.05f},   // narrower (9:21): the width is kept, as without the flag
+        {{1536, 2048}, 60.0f, 1e-4f},   // a 3:4 tablet: wider, the design height
+        {{1920, 1080}, 60.0f, 1e-4f},   // landscape: wider, the design height
+    };
+    for (const Case& c : cases) {
+        Resize(c.screen);
+        EXPECT_NEAR(camera->FieldOfView(), c.vertical, c.tolerance) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(VertMinusCameraFov, IgnoresChangesToTheDesignValuesAfterItsFirstFrame) {
     world.Step();
     keeper->designTimeVerticalFieldOfView = 90.0f;

@@ -1,0 +1,59 @@
+#pragma once
+// HintButton: the hint for a player who is stuck. After kLossesBeforeHint
+// losses in a row on the level (PlayerData::LoseStrick; a loss replays the
+// same level, so these are losses of this level) the button shows during
+// Building. Each press shows one correct block on one cell with the builder
+// tutorial's hand: the panel entry and the cell of a winning board (the
+// level's solutions), the next one per press, never more than one at a time.
+// Hints stop short of the answer: a play gets at most one hint fewer than
+// the level has snap points, then the button goes. The hand goes once that
+// block is built, or when Building ends.
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/flow/board_layout.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+}  // namespace engine
+namespace Core {
+class Builder;
+class BuildableItem;
+}  // namespace Core
+
+class HintButton : public engine::Component {
+    DEFLECT_COMPONENT(HintButton)
+public:
+    static constexpr int kLossesBeforeHint = 2;
+
+    // Shows the next hint, if the button is showing. The button's click.
+    void OnHintPressed();
+
+    // True while the button is offered (Building, enough losses, hints left).
+    bool IsOffered() const noexcept { return offered_; }
+    // The hint on show: a snap point and the panel entry for it; empty when none.
+    const std::optional<Placement>& CurrentHint() const noexcept { return hint_; }
+    int HintsShown() const noexcept { return hintsShown_; }
+
+    // Binds the button's click.
+    void Start() override;
+    // Shows or hides the button as the phase and the board change.
+    void Update() override;
+    void OnDestroy() override;
+    void Reflect(engine::FieldVisitor& v) override;
+
+private:
+    void OnBlockBuilt(Core::BuildableItem& block);
+    void SetOffered(bool offered);
+    void HideHand();
+
+    engine::Ref<engine::CanvasGroup> group;
+    engine::Ref<engine::Button> button;
+    engine::Ref<Core::Builder> builder_;
+    bool offered_ = false;
+    int hintsShown_ = 0;
+    std::optional<Placement> hint_;
+};

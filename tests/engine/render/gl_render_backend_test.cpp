@@ -1,0 +1,142 @@
+// The GL backend on a real GLES 3.0 context (SDL's offscreen driver, Mesa):
+// depth in render textures, clipped screen batches, and the mesh cache.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/render_texture.h"
+
+namespace {
+
+class GlBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        backend = std::make_unique<engine::GlRenderBackend>();
+    }
+    void TearDown() override {
+        backend.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // A camera at the origin looking along +z, seeing x and y in [-1, 1].
+    static engine::ViewDraw View(glm::ivec2 size, const engine::RenderTexture* target) {
+        engine::ViewDraw view;
+        view.target = target;
+        view.size = size;
+        view.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+        view.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
+        view.backgroundColor = {0, 0, 0, 1};
+        return view;
+    }
+    // A square quad of this material filling the view at depth z.
+    engine::DrawItem Quad(const engine::Material& material, float z) {
+        return engine::DrawItem{quad.get(), 0, &material, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z)), 1};
+    }
+    static glm::ivec4 Pixel(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+    static std::unique_ptr<engine::Material> Unlit(glm::vec4 color) {
+        auto m = std::make_unique<engine::Material>();
+        m->SetLit(false);
+        m->SetColor(color);
+        return m;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<engine::GlRenderBackend> backend;
+    std::unique_ptr<engine::Mesh> quad = std::make_unique<engine::Mesh>("Quad", engine::MeshBuilder::Quad({2.5f, 2.5f}));
+};
+
+TEST_F(GlBackend, ATextureWithADepthBufferShowsTheNearFaceWhateverTheDrawOrder) {
+    auto red = Unlit({1, 0, 0, 1}), blue = Unlit({0, 0, 1, 1});
+    struct Case {
+        int depthBits;
+        glm::ivec4 centre;
+    };
+    // Near red first, far blue last: with depth the near face wins; without, the last drawn.
+    for (const Case c : {Case{24, {255, 0, 0, 255}}, Case{0, {0, 0, 255, 255}}}) {
+        SCOPED_TRACE(c.depthBits);
+        engine::RenderTexture target(32, 32, c.depthBits);
+        engine::ViewDraw view = View({32, 32}, &target);
+        view.items = {Quad(*red, 2.0f), Quad(*blue, 5.0f)};
+        backend->DrawView(view);
+        EXPECT_EQ(Pixel(backend->ReadTexture(target), 32, 16, 16), c.centre);
+    }
+}
+
+TEST_F(GlBackend, AClippedScreenBatchDrawsOnlyInsideItsRectangleOverTheScene) {
+    backend->BeginFrame({64, 64});
+    engine::ViewDraw view = View({64, 64}, nullptr);
+    view.backgroundColor = {0, 0.5f, 0, 1};
+    backend->DrawView(view);
+    engine::ScreenBatch batch;
+    for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(64, 0), glm::vec2(64, 64), glm::vec2(0, 64)})
+        batch.vertices.push_back({p, {0, 0}, {1, 1, 1, 1}});
+    batch.indices = {0, 1, 2, 0, 2, 3};
+    batch.clip = true;
+    batch.clipRect = {0, 0, 32, 64};
+    backend->DrawScreen(batch);
+    backend->EndFrame();
+
+    glm::ivec2 size;
+    std::vector<std::uint8_t> frame = backend->ReadFrame(size);
+    ASSERT_EQ(size, glm::ivec2(64, 64));
+    EXPECT_EQ(Pixel(frame, 64, 10, 32), glm::ivec4(255, 255, 255, 255));
+    // Outside the clip: the scene (its green background, softly graded), not the batch's white.
+    glm::ivec4 outside = Pixel(frame, 64, 50, 32);
+    EXPECT_LT(outside.r, 80);
+    EXPECT_GT(outside.g, outside.r + 60);
+}
+
+TEST_F(GlBackend, AChangedMeshIsDrawnAsItIsNowAndADestroyedOnesCopyGoesAtTheEndOfTheFrame) {
+    auto white = Unlit({1, 1, 1, 1});
+    engine::RenderTexture target(16, 16, 24);
+    auto draw = [&] {
+        backend->BeginFrame({16, 16});
+        engine::ViewDraw view = View({16, 16}, &target);
+        view.items = {Quad(*white, 2.0f)};
+        backend->DrawView(view);
+        backend->EndFrame();
+        return Pixel(backend->ReadTexture(target), 16, 8, 8);
+    };
+    EXPECT_EQ(draw(), glm::ivec4(255, 255, 255, 255));
+    EXPECT_EQ(backend->CachedMeshes(), 1u);
+
+    // Moved off the centre: the next draw uploads it again.
+    quad->SetData([&] {
+        engine::MeshData d = engine::MeshBuilder::Quad({0.5f, 0.5f});
+        for (auto& p : d.positions) p += glm::vec3(0.6f, 0.6f, 0.0f);
+        return d;
+    }());
+    EXPECT_EQ(draw(), glm::ivec4(0, 0, 0, 255));
+
+    quad.reset();
+    backend->BeginFrame({16, 16});
+    backend->EndFrame();
+    EXPECT_EQ(backend->CachedMeshes(), 0u);
+}
+
+}  // namespace
