@@ -24,6 +24,8 @@
 #include "engine/platform/engine_types.h"
 #include "engine/platform/headless/headless_platform.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/vibration_haptic_backend.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/browser_settings_backend.h"
 #else
@@ -110,6 +112,9 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
+#ifdef __EMSCRIPTEN__
+    if (!headless_) engine::Haptics::SetBackend(std::make_unique<engine::VibrationHapticBackend>());
+#endif
     if (options_.replay.empty()) {
 #ifdef __EMSCRIPTEN__
         engine::StoredSettings::SetBackend(engine::BrowserSettingsBackend::Open());

@@ -20,9 +20,18 @@ EM_JS(void, deflect_page_failed, (const char* message), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, deflect_page_first_frame, (), {
+    if (typeof Module !== 'undefined' && Module.onFirstFrame) Module.onFirstFrame();
+});
+// clang-format on
+
 void PageFrame(void* app) {
+    static bool first = true;
     try {
         static_cast<GameApp*>(app)->Frame();
+        if (first) deflect_page_first_frame();
+        first = false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n", e.what());
         deflect_page_failed(e.what());

@@ -1,7 +1,7 @@
 # The browser build's executable: deflect.js, deflect.wasm and the packed
 # assets (deflect.data). The same files run on the page and, with --headless,
 # in node. Included from app/CMakeLists.txt on emscripten.
-add_executable(deflect ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+add_executable(deflect ${PROJECT_SOURCE_DIR}/app/web_main.cpp ${PROJECT_SOURCE_DIR}/app/page_probe.cpp)
 target_compile_options(deflect PRIVATE ${DEFLECT_WARNINGS})
 target_link_libraries(deflect PRIVATE deflect_app)
 set_target_properties(deflect PROPERTIES SUFFIX ".js")
@@ -10,10 +10,19 @@ target_link_options(deflect PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deflect_page_state
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lidbfs.js
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/node_files.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 # The packed assets are part of the link: relink when one changes.
 file(GLOB_RECURSE DEFLECT_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS ${DEFLECT_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/node_files.js)
+
+# The page-load benchmark's yardstick (bench/web/page_load.mjs): a bare WebGL2
+# program with the same toolchain and optimisation, beside its page.
+add_executable(bare_webgl2 ${PROJECT_SOURCE_DIR}/bench/web/bare_webgl2.c)
+set_target_properties(bare_webgl2 PROPERTIES SUFFIX ".js")
+target_link_options(bare_webgl2 PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+add_custom_command(TARGET bare_webgl2 POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/bare.html $<TARGET_FILE_DIR:bare_webgl2>/bare.html)

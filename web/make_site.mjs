@@ -30,9 +30,18 @@ for (const name of ['deflect.js', 'deflect.wasm', 'deflect.data']) {
   copyFileSync(join(gameDir, name), join(siteDir, name));
   kept.push(name);
 }
+// The analytics collector the page posts to: DEFLECT_ANALYTICS_URL when the
+// site is made (an http or https address), else none.
+const collector = process.env.DEFLECT_ANALYTICS_URL ?? '';
+if (collector && !/^https?:\/\/[^\s"<>]+$/.test(collector)) {
+  console.error(`DEFLECT_ANALYTICS_URL is not an http or https address: ${collector}`);
+  process.exit(2);
+}
 for (const name of readdirSync(pageDir)) {
   if (name === 'sw.js') continue;
-  keep(name, readFileSync(join(pageDir, name)));
+  let bytes = readFileSync(join(pageDir, name));
+  if (name === 'index.html') bytes = Buffer.from(bytes.toString('utf8').replace('__DEFLECT_ANALYTICS_URL__', collector));
+  keep(name, bytes);
 }
 for (const size of [192, 512]) keep(`icon-${size}.png`, Icon(size));
 

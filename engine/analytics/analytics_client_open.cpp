@@ -1,5 +1,5 @@
 // The game's client: natively its durable queue and its curl transport; in
-// the browser, for now, a queue in memory and no delivery.
+// the browser a queue in the page's local storage and delivery by fetch.
 
 #include <string>
 
@@ -9,7 +9,11 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/storage/stored_settings.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "engine/analytics/browser_analytics_queue.h"
+#include "engine/analytics/fetch_analytics_transport.h"
+#include "engine/storage/local_storage.h"
+#else
 #include "engine/analytics/curl_analytics_transport.h"
 #include "engine/analytics/sqlite_analytics_queue.h"
 #include "engine/storage/data_folder.h"
@@ -19,9 +23,22 @@ namespace engine {
 
 #ifdef __EMSCRIPTEN__
 
-std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig&) {
-    Log::Info("Analytics: the browser build has no collector yet; events are kept in memory only.");
-    return std::make_unique<AnalyticsClient>(std::make_unique<MemoryAnalyticsQueue>(), nullptr);
+std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
+    std::unique_ptr<AnalyticsQueue> queue;
+    std::string where;
+    if (std::optional<std::string> reason = LocalStorage::Unavailable()) {
+        Log::Info("Analytics: the browser's storage cannot be used (" + *reason + "); events are kept in memory only.");
+        queue = std::make_unique<MemoryAnalyticsQueue>();
+    } else {
+        queue = std::make_unique<BrowserAnalyticsQueue>(std::make_unique<LocalStorage>());
+        where = " in the page's local storage";
+    }
+    auto transport = FetchAnalyticsTransport::FromConfig(config);
+    if (!transport) {
+        Log::Info(std::string("Analytics: no collector is set (") + AnalyticsConfig::kUrlVariable +
+                  "); events stay queued" + where + ".");
+    }
+    return std::make_unique<AnalyticsClient>(std::move(queue), std::move(transport));
 }
 
 #else

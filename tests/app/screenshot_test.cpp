@@ -22,12 +22,15 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
+#include "game/ball/ball.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
 #include "tests/engine/storage/storage_fixtures.h"
@@ -153,6 +156,37 @@ TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEv
     Picture bare = Frame(app);
     for (glm::ivec2 mark : marks) EXPECT_GT(shown.DifferenceAround(bare, mark, 4), 8.0) << mark.x << "," << mark.y;
     for (glm::ivec2 picture : pictures) EXPECT_GT(shown.DifferenceAround(bare, picture, 12), 8.0) << picture.x << "," << picture.y;
+}
+
+TEST_F(Screenshot, APictureOfTheGamePhaseShowsTheBallAndItsTrail) {
+    AppOptions options = Options({360, 640}, 150);
+    options.autoplay = true;
+    GameApp app(options);
+    ASSERT_EQ(app.Run(), 0);
+    GameRoot* root = engine::FindObjectOfType<GameRoot>();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->CurrentState(), GameStates::Game) << "the autoplayer has launched the ball by frame 150";
+    auto* trail = engine::FindObjectOfType<engine::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_GE(trail->PositionCount(), 2);
+
+    engine::Camera* camera = engine::Camera::Main();
+    auto onScreen = [&](glm::vec3 world) {
+        glm::vec3 p = camera->WorldToScreenPoint(world);
+        return glm::ivec2(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    glm::vec3 ballCentre = root->Ball()->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
+    const auto& points = trail->Points();
+    glm::vec3 trailMiddle = points[points.size() / 2].position;
+    Picture shown = Frame(app);
+
+    for (engine::MeshRenderer* r : root->Ball()->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>())
+        r->SetEnabled(false);
+    trail->SetEnabled(false);
+    app.Frame();
+    Picture bare = Frame(app);
+    EXPECT_GT(shown.DifferenceAround(bare, onScreen(ballCentre), 3), 20.0) << "the ball";
+    EXPECT_GT(shown.DifferenceAround(bare, onScreen(trailMiddle), 1), 10.0) << "its trail";
 }
 
 }  // namespace

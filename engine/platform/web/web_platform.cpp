@@ -101,7 +101,9 @@ WebPlatform::WebPlatform() {
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // The renderer draws into its own multisampled target and resolves it onto the
+    // canvas by a blit, which WebGL2 refuses into a multisampled canvas.
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     context_ = static_cast<int>(emscripten_webgl_create_context(kCanvas, &attributes));
@@ -161,6 +163,12 @@ glm::vec2 WebPlatform::ToScreen(double cssX, double cssY) const {
     double sx = cssSize_.x > 0 ? size_.x / cssSize_.x : pixelRatio_;
     double sy = cssSize_.y > 0 ? size_.y / cssSize_.y : pixelRatio_;
     return {static_cast<float>(cssX * sx), static_cast<float>(size_.y - cssY * sy)};
+}
+
+glm::vec2 WebPlatform::ToPage(glm::vec2 screen) const {
+    double sx = cssSize_.x > 0 ? size_.x / cssSize_.x : pixelRatio_;
+    double sy = cssSize_.y > 0 ? size_.y / cssSize_.y : pixelRatio_;
+    return {static_cast<float>(screen.x / sx), static_cast<float>((size_.y - screen.y) / sy)};
 }
 
 void WebPlatform::OnVisibility(bool hidden) {

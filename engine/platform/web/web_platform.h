@@ -48,6 +48,8 @@ public:
     // For the callbacks of the html5 API.
     void OnVisibility(bool hidden);
     glm::vec2 ToScreen(double cssX, double cssY) const;
+    // The other way: a screen point as CSS pixels from the page's top-left corner.
+    glm::vec2 ToPage(glm::vec2 screen) const;
 
 private:
     void Resize();

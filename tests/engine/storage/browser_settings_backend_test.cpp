@@ -3,12 +3,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/base/log.h"
 #include "engine/storage/browser_settings_backend.h"
 #include "engine/storage/stored_settings.h"
+#include "fake_browser_storage.h"
 
 namespace {
 
@@ -16,40 +16,10 @@ using engine::BrowserSettingsBackend;
 using engine::LogLevel;
 using engine::SettingValue;
 
-// A page's local storage that can be made to refuse writes, as a full or
-// disabled one does.
-class FakeStorage : public engine::BrowserStorage {
-public:
-    std::map<std::string, std::string>& entries;
-    bool& refuse;
-    FakeStorage(std::map<std::string, std::string>& entries, bool& refuse) : entries(entries), refuse(refuse) {}
-
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [key, value] : entries) keys.push_back(key);
-        return keys;
-    }
-    std::optional<std::string> Get(std::string_view key) const override {
-        auto it = entries.find(std::string(key));
-        if (it == entries.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<std::string> Set(std::string_view key, std::string_view value) override {
-        if (refuse) return "QuotaExceededError: the quota has been exceeded";
-        entries[std::string(key)] = std::string(value);
-        return std::nullopt;
-    }
-    std::optional<std::string> Remove(std::string_view key) override {
-        if (refuse) return "SecurityError: storage is disabled";
-        entries.erase(std::string(key));
-        return std::nullopt;
-    }
-};
-
 class BrowserSettingsTest : public ::testing::Test {
 protected:
     std::unique_ptr<BrowserSettingsBackend> Open() {
-        return std::make_unique<BrowserSettingsBackend>(std::make_unique<FakeStorage>(entries_, refuse_));
+        return std::make_unique<BrowserSettingsBackend>(std::make_unique<storage_test::FakeBrowserStorage>(entries_, refuse_));
     }
     std::map<std::string, std::string> entries_;
     bool refuse_ = false;

@@ -1,0 +1,64 @@
+// What the page's scripts may ask the running game (browser build only): its
+// phase, level and where a finger would act next, as JSON. The browser test
+// plays by touch with it; positions are CSS pixels from the page's top-left
+// corner, as touch events carry them.
+
+#include <exception>
+#include <string>
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "app/play_targets.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/objects.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/storage/stored_settings.h"
+#include "game/flow/game_root.h"
+#include "game/flow/game_states.h"
+#include "game/levels/level_builder.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/ui_root.h"
+
+namespace {
+
+nlohmann::json State() {
+    nlohmann::json out = nlohmann::json::object();
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    auto* web = engine ? dynamic_cast<engine::WebPlatform*>(&engine->GetPlatform()) : nullptr;
+    if (!web) return out;
+    auto page = [web](glm::vec2 p) {
+        glm::vec2 css = web->ToPage(p);
+        return nlohmann::json::array({css.x, css.y});
+    };
+    out["level"] = LevelBuilder::CurrentLevel();
+    out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
+    GameRoot* root = engine::FindObjectOfType<GameRoot>();
+    out["state"] = root ? nlohmann::json(ToString(root->CurrentState())) : nlohmann::json(nullptr);
+    if (auto drag = NextPanelDrag()) out["drag"] = {{"from", page(drag->from)}, {"to", page(drag->to)}};
+    if (auto slider = PowerSliderRect()) {
+        glm::vec2 a = web->ToPage(slider->Min()), b = web->ToPage(slider->Max());
+        out["slider"] = {{"left", std::min(a.x, b.x)}, {"top", std::min(a.y, b.y)},
+                         {"width", std::abs(b.x - a.x)}, {"height", std::abs(b.y - a.y)}};
+    }
+    if (root && root->CurrentState() == GameStates::Finish) {
+        if (auto button = ResultButtonCentre()) out["button"] = page(*button);
+        const auto& data = UIRoot::Instance().ResultScreen()->CurrentData();
+        if (data) out["win"] = data->IsWin;
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* deflect_page_state() {
+    static std::string text;
+    try {
+        text = State().dump();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The page's probe of the game failed: ") + e.what());
+        text = "{}";
+    }
+    return text.c_str();
+}

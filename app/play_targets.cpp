@@ -1,0 +1,54 @@
+#include "app/play_targets.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/objects.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/building/build_item.h"
+#include "game/building/build_panel.h"
+#include "game/building/buildable_item.h"
+#include "game/building/snap_point.h"
+#include "game/ui/result_screen.h"
+#include "game/ui/ui_root.h"
+
+namespace {
+
+glm::vec2 ScreenCentre(const engine::Transform& transform) {
+    if (auto* rect = dynamic_cast<const engine::RectTransform*>(&transform)) return rect->ScreenRect().Center();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {0, 0};
+    glm::vec3 p = camera->WorldToScreenPoint(transform.Position());
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+std::optional<PlannedDrag> NextPanelDrag() {
+    auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
+    if (!panel) return std::nullopt;
+    for (const auto& entry : panel->Items()) {
+        if (!entry || !entry->BlockTemplate()) continue;
+        const auto& snap = entry->BlockTemplate()->PreferredSnapPoint();
+        if (!snap || !snap->GetGameObject().ActiveSelf()) continue;  // none, or built on already
+        return PlannedDrag{ScreenCentre(entry->GetTransform()), ScreenCentre(snap->GetTransform())};
+    }
+    return std::nullopt;
+}
+
+std::optional<engine::Rect> PowerSliderRect() {
+    auto* slider = engine::FindObjectOfType<engine::Slider>();
+    if (!slider) return std::nullopt;
+    auto* rect = dynamic_cast<const engine::RectTransform*>(&slider->GetTransform());
+    if (!rect) return std::nullopt;
+    return rect->ScreenRect();
+}
+
+std::optional<glm::vec2> ResultButtonCentre() {
+    auto& screen = UIRoot::Instance().ResultScreen();
+    if (!screen || !screen->GetGameObject().ActiveInHierarchy()) return std::nullopt;
+    auto* button = screen->GetGameObject().GetComponentInChildren<engine::Button>();
+    if (!button) return std::nullopt;
+    return ScreenCentre(button->GetTransform());
+}

@@ -1,0 +1,153 @@
+// The browser test: Debian's Chromium, driven by playwright-core, as a phone
+// (390 x 844 CSS pixels, device scale 3, touch). It loads the page, plays
+// level 1 by touch (each panel entry dragged to its cell, the power slider
+// dragged and let go), sees the win screen, reloads and finds level 2,
+// reloads offline (the service worker serves the page), and finds no error
+// in the console. Its analytics go by fetch to a collector of the test's
+// own. Every wait is on the page's state, never on a clock.
+//
+//   node web/tests/page_test.mjs SITE_DIR
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { LaunchPhone } from '../phone_browser.mjs';
+import { Serve } from '../serve.mjs';
+
+const site = process.argv[2] ?? 'build-web';
+const kWait = 60_000;
+
+// The analytics collector: another origin, so the page's posts are CORS requests.
+const received = [];
+const collector = createServer((request, response) => {
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Content-Type',
+                 'Access-Control-Allow-Methods': 'POST', 'Access-Control-Expose-Headers': 'Retry-After' };
+  if (request.method === 'OPTIONS') return response.writeHead(204, cors).end();
+  let body = '';
+  request.on('data', (chunk) => { body += chunk; });
+  request.on('end', () => {
+    try {
+      received.push(...JSON.parse(body).events);
+      response.writeHead(200, cors).end('{}');
+    } catch {
+      response.writeHead(400, cors).end();
+    }
+  });
+});
+await new Promise((done) => collector.listen(0, '127.0.0.1', done));
+const collectorUrl = `http://127.0.0.1:${collector.address().port}/events`;
+
+// The site as made with that collector: a copy with its address in the page's meta.
+const siteCopy = mkdtempSync(join(tmpdir(), 'deflect-site-'));
+cpSync(site, siteCopy, { recursive: true });
+const index = readFileSync(join(siteCopy, 'index.html'), 'utf8');
+assert.ok(index.includes('name="deflect-analytics-url" content=""'), 'the page has an empty collector setting');
+writeFileSync(join(siteCopy, 'index.html'),
+              index.replace('name="deflect-analytics-url" content=""', `name="deflect-analytics-url" content="${collectorUrl}"`));
+const server = await Serve(siteCopy, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const { context, close } = await LaunchPhone();
+const failures = [];
+try {
+  const page = context.pages()[0] ?? await context.newPage();
+  const problems = [];
+  // Errors, and the warnings WebGL gives for a call it refused.
+  // Offline, the browser also reports the analytics post it could not send
+  // (the game keeps the events and says so in a warning); that line alone is
+  // expected then. (Emulated offline pages still read navigator.onLine as
+  // true, so the post is tried.)
+  let offline = false;
+  page.on('console', (message) => {
+    const text = message.text();
+    if (offline && text === 'Failed to load resource: net::ERR_INTERNET_DISCONNECTED') return;
+    if (message.type() === 'error' || /GL_INVALID|WebGL:/.test(text)) problems.push(text);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  if (process.env.DEFLECT_TEST_VERBOSE) page.on('console', (message) => console.log(`console ${message.type()}: ${message.text()}`));
+  const cdp = await context.newCDPSession(page);
+
+  const state = () => page.evaluate(() => (window.deflect && window.deflect.started
+    ? JSON.parse(Module.UTF8ToString(Module._deflect_page_state())) : {}));
+  const waitFor = async (what, test) => {
+    const handle = await page.waitForFunction((source) => {
+      if (window.deflect && window.deflect.failed) return { failed: window.deflect.failed };
+      if (!window.deflect || !window.deflect.started) return null;
+      const s = JSON.parse(Module.UTF8ToString(Module._deflect_page_state()));
+      return new Function('s', `return (${source});`)(s) ? s : null;
+    }, test, { timeout: kWait, polling: 'raf' }).catch((error) => {
+      throw new Error(`waiting for ${what}: ${error.message}`);
+    });
+    const s = await handle.jsonValue();
+    if (s.failed) throw new Error(`the game stopped while waiting for ${what}: ${s.failed}`);
+    return s;
+  };
+  // Two of the page's frames: the game has read what came before.
+  const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const touch = async (type, x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    await frames();
+  };
+  const drag = async ([x0, y0], [x1, y1]) => {
+    await touch('touchStart', x0, y0);
+    for (let i = 1; i <= 6; ++i) await touch('touchMove', x0 + ((x1 - x0) * i) / 6, y0 + ((y1 - y0) * i) / 6);
+    await touch('touchEnd', x1, y1);
+  };
+
+  const delivered = (name, level) => received.some((e) => e.name === name &&
+    e.params.some((p) => p.key === 'level_number' && p.value === level));
+
+  // First visit: level 1 by touch.
+  await page.goto(`${origin}/`);
+  let s = await waitFor('the Building phase of level 1', "s.state === 'Building' && s.level === 1 && !!s.drag");
+  for (let placed = 0; s.state === 'Building'; ++placed) {
+    assert.ok(placed < 12, 'the board never filled up');
+    await drag(s.drag.from, s.drag.to);
+    s = await waitFor('the next panel entry or the power phase', "s.state !== 'Building' || !!s.drag");
+  }
+  s = await waitFor('the power slider', "s.state === 'PowerSelect' && !!s.slider");
+  const { left, top, width, height } = s.slider;
+  const horizontal = width >= height;
+  const centre = [left + width / 2, top + height / 2];
+  await drag(centre, horizontal ? [centre[0] + width * 0.1, centre[1]] : [centre[0], centre[1] - height * 0.1]);
+  s = await waitFor('the result screen', "s.state === 'Finish' && s.win !== undefined");
+  assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
+  assert.equal(s.storedLevel, 2, 'the win is stored');
+  for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {
+    assert.ok(frame < 3600, `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);
+    await frames();
+  }
+
+  // A reload keeps the progress.
+  await page.reload();
+  await waitFor('level 2 after a reload', "s.state === 'Building' && s.level === 2");
+
+  // Offline, the service worker serves the whole game. (Level 2's start is
+  // delivered first, so that no request is under way when the network goes.)
+  for (let frame = 0; !delivered('level_start', 2); ++frame) {
+    assert.ok(frame < 3600, 'the collector got level 2\'s start');
+    await frames();
+  }
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor('the service worker in control', 'navigator.serviceWorker.controller !== null');
+  await context.setOffline(true);
+  offline = true;
+  await page.reload();
+  await waitFor('level 2 offline', "s.state === 'Building' && s.level === 2");
+  await context.setOffline(false);
+  offline = false;
+
+  assert.deepEqual(problems, [], 'the console shows no error');
+} catch (error) {
+  failures.push(error);
+} finally {
+  await close();
+  server.close();
+  collector.close();
+  rmSync(siteCopy, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.error(`FAILED: ${failures.map((e) => e.stack ?? e).join('\n')}`);
+  process.exit(1);
+}
+console.log('the page played level 1 by touch, delivered its analytics by fetch, kept level 2 over a reload and played offline');
