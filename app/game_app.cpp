@@ -55,8 +55,10 @@ namespace {
 constexpr double kFixedFrameTime = 1.0 / 60.0;
 // Render stage order of the present decision: after the frame has ended (RenderSystem::kRenderEndFrame).
 constexpr int kPresentDecisionOrder = 950;
+#ifndef __EMSCRIPTEN__
 // How long a resting loop sleeps before it looks at the quit conditions again.
 constexpr int kRestWaitMs = 250;
+#endif
 
 
 // A replay runs on a store of its own, in memory, that starts at the code's
