@@ -1,6 +1,8 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <cstdio>
+#include <exception>
 #include <limits>
 
 #include "engine/base/errors.h"
@@ -87,4 +89,20 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (!o.replay.empty() && (o.autoplay || !o.scriptFile.empty()))
         throw engine::Error("--replay plays its code on its own; leave out --autoplay and --script.");
     return o;
+}
+
+std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    try {
+        options = ParseAppOptions(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    return options;
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -48,3 +49,8 @@ struct AppOptions {
 // Throws engine::Error with a message naming the bad argument.
 AppOptions ParseAppOptions(const std::vector<std::string>& args);
 const char* AppUsage();
+
+// main()'s command line: the options, or the exit code when the program ends
+// here (2 after a bad argument, with the reason and the usage on stderr; 0
+// after --help, with the usage on stdout).
+std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv);

@@ -1,31 +1,9 @@
 #include "app/autoplayer.h"
 
-#include "engine/core/game_object.h"
+#include "app/play_targets.h"
 #include "engine/core/objects.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/camera.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/slider.h"
-#include "game/building/build_item.h"
-#include "game/building/build_panel.h"
-#include "game/building/buildable_item.h"
-#include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
-#include "game/ui/result_screen.h"
-#include "game/ui/ui_root.h"
-
-namespace {
-
-glm::vec2 ScreenCentre(const engine::Transform& transform) {
-    if (auto* rect = dynamic_cast<const engine::RectTransform*>(&transform)) return rect->ScreenRect().Center();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return {0, 0};
-    glm::vec3 p = camera->WorldToScreenPoint(transform.Position());
-    return {p.x, p.y};
-}
-
-}  // namespace
 
 void Autoplayer::Update() {
     if (!steps_.empty()) {
@@ -57,32 +35,21 @@ void Autoplayer::PlanDrag(glm::vec2 from, glm::vec2 to) {
 }
 
 void Autoplayer::PlanBuilding() {
-    auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
-    if (!panel) return;
-    for (const auto& entry : panel->Items()) {
-        if (!entry || !entry->BlockTemplate()) continue;
-        const auto& snap = entry->BlockTemplate()->PreferredSnapPoint();
-        if (!snap || !snap->GetGameObject().ActiveSelf()) continue;  // none, or built on already
-        PlanDrag(ScreenCentre(entry->GetTransform()), ScreenCentre(snap->GetTransform()));
-        return;
-    }
+    if (auto drag = NextPanelDrag()) PlanDrag(drag->from, drag->to);
 }
 
 void Autoplayer::PlanPower() {
-    auto* slider = engine::FindObjectOfType<engine::Slider>();
+    auto slider = PowerSliderRect();
     if (!slider) return;
-    glm::vec2 centre = ScreenCentre(slider->GetTransform());
+    glm::vec2 centre = slider->Center();
     PlanDrag(centre, centre + glm::vec2(0.0f, 1.0f));
     for (int i = 0; i < 30; ++i) steps_.push_back({Kind::Wait, centre});
 }
 
 void Autoplayer::PlanResult() {
-    auto& screen = UIRoot::Instance().ResultScreen();
-    if (!screen || !screen->GetGameObject().ActiveInHierarchy()) return;
-    auto* button = screen->GetGameObject().GetComponentInChildren<engine::Button>();
-    if (!button) return;
-    glm::vec2 centre = ScreenCentre(button->GetTransform());
-    steps_.push_back({Kind::Down, centre});
-    steps_.push_back({Kind::Up, centre});
-    for (int i = 0; i < 30; ++i) steps_.push_back({Kind::Wait, centre});
+    auto centre = ResultButtonCentre();
+    if (!centre) return;
+    steps_.push_back({Kind::Down, *centre});
+    steps_.push_back({Kind::Up, *centre});
+    for (int i = 0; i < 30; ++i) steps_.push_back({Kind::Wait, *centre});
 }

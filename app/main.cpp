@@ -2,25 +2,15 @@
 
 #include <cstdio>
 #include <exception>
-#include <string>
-#include <vector>
+#include <variant>
 
 #include "app/app_options.h"
 #include "app/game_app.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    AppOptions options;
-    try {
-        options = ParseAppOptions(args);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(AppUsage(), stdout);
-        return 0;
-    }
+    std::variant<AppOptions, int> commandLine = ReadCommandLine(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&commandLine)) return *exitCode;
+    const AppOptions& options = std::get<AppOptions>(commandLine);
     try {
         GameApp app(options);
         return app.Run();

@@ -23,11 +23,24 @@ glm::vec2 ScreenCentre(const engine::Transform& transform) {
     return {p.x, p.y};
 }
 
+// The panel's layout places its entries in the frames after it made them;
+// until then they all stand at one place and a press could take any of them.
+bool LaidOut(const UI::BuildPanel& panel) {
+    const auto& entries = panel.Items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) return false;
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (entries[j] && ScreenCentre(entries[i]->GetTransform()) == ScreenCentre(entries[j]->GetTransform()))
+                return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<PlannedDrag> NextPanelDrag() {
     auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
-    if (!panel) return std::nullopt;
+    if (!panel || !LaidOut(*panel)) return std::nullopt;
     for (const auto& entry : panel->Items()) {
         if (!entry || !entry->BlockTemplate()) continue;
         const auto& snap = entry->BlockTemplate()->PreferredSnapPoint();

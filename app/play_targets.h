@@ -15,7 +15,8 @@ struct PlannedDrag {
     glm::vec2 to{0.0f};
 };
 
-// Building: the first panel entry whose block's own cell is still free, and that cell.
+// Building: the first panel entry whose block's own cell is still free, and
+// that cell; nothing until the panel has laid its entries out.
 std::optional<PlannedDrag> NextPanelDrag();
 // The power slider's screen rectangle, while one is active.
 std::optional<engine::Rect> PowerSliderRect();

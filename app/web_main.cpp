@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         options = ParseAppOptions(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
+        deflect_page_failed(e.what());  // a damaged replay code in the page's address says why
         return 2;
     }
     if (options.help) {

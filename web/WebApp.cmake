@@ -12,7 +12,6 @@ target_link_options(deflect PRIVATE
   -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deflect_page_state
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  -lidbfs.js
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/node_files.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 # The packed assets are part of the link: relink when one changes.

@@ -1,5 +1,7 @@
 #include "engine/analytics/analytics_client.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -32,8 +34,7 @@ std::string EventCount(std::size_t count) {
 
 std::uint64_t OsSeed() {
     std::uint64_t seed = 0;
-    std::string id = NewUuidV4();  // 122 bits from the OS; 64 of them will do
-    for (char c : id) seed = seed * 31 + static_cast<unsigned char>(c);
+    if (::getentropy(&seed, sizeof seed) != 0) seed = static_cast<std::uint64_t>(AnalyticsClient::SystemSteadyClock());
     return seed;
 }
 
@@ -51,6 +52,15 @@ std::string Reason(const AnalyticsResponse& response) {
 }
 
 }  // namespace
+
+std::string AnalyticsClient::StoredInstallId() {
+    std::string id = StoredSettings::GetString(kInstallIdKey);
+    if (!IsUuidV4(id)) {
+        id = NewUuidV4();
+        StoredSettings::SetString(kInstallIdKey, id);
+    }
+    return id;
+}
 
 std::int64_t AnalyticsClient::SystemWallClock() {
     using namespace std::chrono;
@@ -80,11 +90,7 @@ AnalyticsClient::AnalyticsClient(std::unique_ptr<AnalyticsQueue> queue, std::uni
         queue_->Clear();
         return;
     }
-    installId_ = StoredSettings::GetString(kInstallIdKey);
-    if (!IsUuidV4(installId_)) {
-        installId_ = NewUuidV4();
-        StoredSettings::SetString(kInstallIdKey, installId_);
-    }
+    installId_ = StoredInstallId();
     sessionId_ = NewUuidV4();
     nextScheduled_ = options_.steadyClock();
 }
@@ -105,13 +111,7 @@ void AnalyticsClient::SetEnabled(bool enabled) {
         notBefore_ = 0;
         return;
     }
-    if (installId_.empty()) {
-        installId_ = StoredSettings::GetString(kInstallIdKey);
-        if (!IsUuidV4(installId_)) {
-            installId_ = NewUuidV4();
-            StoredSettings::SetString(kInstallIdKey, installId_);
-        }
-    }
+    if (installId_.empty()) installId_ = StoredInstallId();
     if (sessionId_.empty()) sessionId_ = NewUuidV4();
 }
 

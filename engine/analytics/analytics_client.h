@@ -84,6 +84,10 @@ public:
 
     using Options = AnalyticsClientOptions;
 
+    // The install id kept in the stored settings (kInstallIdKey), made and
+    // stored on first use.
+    static std::string StoredInstallId();
+
     static std::int64_t SystemWallClock();
     static std::int64_t SystemSteadyClock();
 

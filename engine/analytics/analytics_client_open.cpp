@@ -5,10 +5,8 @@
 
 #include "engine/analytics/analytics_client.h"
 #include "engine/analytics/memory_analytics_queue.h"
-#include "engine/analytics/uuid.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
-#include "engine/storage/stored_settings.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/analytics/browser_analytics_queue.h"
 #include "engine/analytics/fetch_analytics_transport.h"
@@ -45,11 +43,7 @@ std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const Analyti
 
 std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
     // The install id first: events carried over from an old queue are stamped with it.
-    std::string installId = StoredSettings::GetString(kInstallIdKey);
-    if (!IsUuidV4(installId)) {
-        installId = NewUuidV4();
-        StoredSettings::SetString(kInstallIdKey, installId);
-    }
+    std::string installId = StoredInstallId();
     std::unique_ptr<AnalyticsQueue> queue;
     std::string where;
     try {

@@ -83,4 +83,26 @@ public:
 // The body of a batch: {"dropped":<dropped>,"events":[<events joined by ",">]}.
 std::string BatchBody(std::uint64_t dropped, const std::vector<std::string_view>& events);
 
+// The batch of the oldest of `events` (oldest first; each has a `position`
+// and its `json`) for AnalyticsQueue::OldestBatch, with `dropped` reported.
+template <class Events>
+std::optional<AnalyticsQueue::Batch> OldestBatchOf(const Events& events, std::uint64_t dropped, std::size_t maxEvents,
+                                                   std::size_t maxBytes) {
+    if (events.empty()) return std::nullopt;
+    std::vector<std::string_view> texts;
+    std::size_t bytes = 0;
+    for (const auto& entry : events) {
+        if (texts.size() == maxEvents || (!texts.empty() && bytes + entry.json.size() > maxBytes)) break;
+        texts.push_back(entry.json);
+        bytes += entry.json.size();
+    }
+    AnalyticsQueue::Batch batch;
+    batch.first = events.front().position;
+    batch.last = events[texts.size() - 1].position;
+    batch.count = texts.size();
+    batch.dropped = dropped;
+    batch.body = BatchBody(dropped, texts);
+    return batch;
+}
+
 }  // namespace engine

@@ -18,21 +18,7 @@ void MemoryAnalyticsQueue::DropOldest() {
 }
 
 std::optional<AnalyticsQueue::Batch> MemoryAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
-    if (events_.empty()) return std::nullopt;
-    std::vector<std::string_view> texts;
-    std::size_t bytes = 0;
-    for (const Entry& entry : events_) {
-        if (texts.size() == maxEvents || (!texts.empty() && bytes + entry.json.size() > maxBytes)) break;
-        texts.push_back(entry.json);
-        bytes += entry.json.size();
-    }
-    Batch batch;
-    batch.first = events_.front().position;
-    batch.last = events_[texts.size() - 1].position;
-    batch.count = texts.size();
-    batch.dropped = dropped_;
-    batch.body = BatchBody(dropped_, texts);
-    return batch;
+    return OldestBatchOf(events_, dropped_, maxEvents, maxBytes);
 }
 
 void MemoryAnalyticsQueue::Remove(const Batch& batch, bool delivered) {

@@ -7,6 +7,7 @@
 #include "engine/core/objects.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
+#include "engine/data/field_copy.h"
 #include "engine/data/type_registry.h"
 
 namespace engine {
@@ -290,6 +291,9 @@ Object* ObjectBuilder::Resolve(const json& value, const RefField& field,
 }
 
 void CopyFields(Object& from, Object& to, const std::map<ObjectId, Object*>& remap) {
+    // The quick way first: field by field in visiting order. Should `to` visit
+    // other fields than `from` did, the copy goes by name through JSON.
+    if (CopyFieldsInOrder(from, to, remap)) return;
     JsonFieldWriter writer;
     Reflected(from, writer);
     json fields = writer.Result();

@@ -2,6 +2,8 @@
 // InputEvent: one raw pointer event as a platform reports it. Positions are
 // screen pixels from the bottom-left corner.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -13,16 +15,17 @@ struct InputEvent {
     glm::vec2 position{0.0f};
     // Mouse events: 0 primary, 1 secondary, 2 middle.
     int button = 0;
-    // Touch events: the platform's id of the finger, stable while it is down.
-    int touchId = 0;
+    // Touch events: the platform's id of the finger, stable while it is down
+    // (kept whole: platforms hand out 64-bit ids).
+    std::int64_t touchId = 0;
 
     static InputEvent MouseMove(glm::vec2 p) { return {InputEventType::MouseMove, p, 0, 0}; }
     static InputEvent MouseDown(glm::vec2 p, int button = 0) { return {InputEventType::MouseDown, p, button, 0}; }
     static InputEvent MouseUp(glm::vec2 p, int button = 0) { return {InputEventType::MouseUp, p, button, 0}; }
-    static InputEvent TouchDown(int id, glm::vec2 p) { return {InputEventType::TouchDown, p, 0, id}; }
-    static InputEvent TouchMove(int id, glm::vec2 p) { return {InputEventType::TouchMove, p, 0, id}; }
-    static InputEvent TouchUp(int id, glm::vec2 p) { return {InputEventType::TouchUp, p, 0, id}; }
-    static InputEvent TouchCancel(int id, glm::vec2 p) { return {InputEventType::TouchCancel, p, 0, id}; }
+    static InputEvent TouchDown(std::int64_t id, glm::vec2 p) { return {InputEventType::TouchDown, p, 0, id}; }
+    static InputEvent TouchMove(std::int64_t id, glm::vec2 p) { return {InputEventType::TouchMove, p, 0, id}; }
+    static InputEvent TouchUp(std::int64_t id, glm::vec2 p) { return {InputEventType::TouchUp, p, 0, id}; }
+    static InputEvent TouchCancel(std::int64_t id, glm::vec2 p) { return {InputEventType::TouchCancel, p, 0, id}; }
 };
 
 }  // namespace engine

@@ -88,13 +88,13 @@ void InputState::ApplyTouch(const InputEvent& event) {
     }
 }
 
-Touch* InputState::FindTouchMutable(int id) noexcept {
+Touch* InputState::FindTouchMutable(std::int64_t id) noexcept {
     for (Touch& touch : touches_)
         if (touch.id == id) return &touch;
     return nullptr;
 }
 
-const Touch* InputState::FindTouch(int id) const noexcept {
+const Touch* InputState::FindTouch(std::int64_t id) const noexcept {
     for (const Touch& touch : touches_)
         if (touch.id == id) return &touch;
     return nullptr;

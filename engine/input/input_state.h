@@ -56,7 +56,7 @@ public:
     const std::vector<Touch>& Touches() const noexcept { return touches_; }
     int TouchCount() const noexcept { return static_cast<int>(touches_.size()); }
     // The touch with this id, or nullptr.
-    const Touch* FindTouch(int id) const noexcept;
+    const Touch* FindTouch(std::int64_t id) const noexcept;
 
     glm::vec2 MousePosition() const noexcept { return mousePosition_; }
     // Buttons outside 0..2 read as never pressed.
@@ -69,7 +69,7 @@ private:
     void BeginFrame();
     void Apply(const InputEvent& event);
     void ApplyTouch(const InputEvent& event);
-    Touch* FindTouchMutable(int id) noexcept;
+    Touch* FindTouchMutable(std::int64_t id) noexcept;
 
     Engine& engine_;
     std::uint64_t hook_ = 0;

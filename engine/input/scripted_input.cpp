@@ -12,7 +12,7 @@ void ScriptedInput::Play(InputScript script) { script_ = Playing{std::move(scrip
 
 InputEvent ScriptedInput::PointerEvent(ScriptAction action, glm::vec2 position, std::optional<int> touchId) const {
     if (touchId || pointerIsTouch_) {
-        int id = touchId.value_or(0);
+        std::int64_t id = touchId.value_or(0);
         switch (action) {
             case ScriptAction::Down: return InputEvent::TouchDown(id, position);
             case ScriptAction::Move: return InputEvent::TouchMove(id, position);
@@ -30,7 +30,11 @@ InputEvent ScriptedInput::PointerEvent(ScriptAction action, glm::vec2 position, 
 }
 
 void ScriptedInput::Pump(InputState& input, double now) {
-    for (const InputEvent& event : pending_) input.Enqueue(event);
+    Pump([&input](const InputEvent& event) { input.Enqueue(event); }, now);
+}
+
+void ScriptedInput::Pump(const std::function<void(const InputEvent&)>& deliver, double now) {
+    for (const InputEvent& event : pending_) deliver(event);
     pending_.clear();
     if (!script_) return;
 
@@ -46,7 +50,7 @@ void ScriptedInput::Pump(InputState& input, double now) {
                        ? static_cast<double>(playing.frame) >= line.at
                        : now - playing.startTime + kTimeEpsilon >= line.at;
         if (!due) break;
-        input.Enqueue(PointerEvent(line.action, line.position, line.touchId));
+        deliver(PointerEvent(line.action, line.position, line.touchId));
         ++playing.next;
     }
     ++playing.frame;

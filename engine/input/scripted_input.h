@@ -12,6 +12,7 @@
 // the primary mouse button otherwise.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Delivers into `input` the queued events, then the script lines that are
     // due. `now` is the frame's unscaled time in seconds.
     void Pump(InputState& input, double now);
+    // The same, handing each event to `deliver` (a platform that feeds them
+    // through its own event queue).
+    void Pump(const std::function<void(const InputEvent&)>& deliver, double now);
 
     // The event a script line or a pointer call stands for.
     InputEvent PointerEvent(ScriptAction action, glm::vec2 position, std::optional<int> touchId) const;

@@ -1,6 +1,8 @@
 #pragma once
 // Touch: one finger on the screen as seen in the current frame.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -14,7 +16,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 const char* ToString(TouchPhase phase);
 
 struct Touch {
-    int id = 0;
+    std::int64_t id = 0;
     glm::vec2 position{0.0f};
     // Where it touched down.
     glm::vec2 startPosition{0.0f};

@@ -29,8 +29,8 @@ std::filesystem::path& OverridePath() {
 
 std::filesystem::path PlatformFolder() {
 #ifdef __EMSCRIPTEN__
-    // The browser build's page mounts the browser's persistent storage here
-    // (web/shell.js); elsewhere (node) it is a folder in memory.
+    // A folder in memory: the browser build keeps what it stores in the
+    // page's local storage instead (BrowserSettingsBackend, BrowserAnalyticsQueue).
     return "/deflect-data";
 #else
     char* pref = SDL_GetPrefPath(kOrganisation, kApplication);

@@ -3,6 +3,8 @@
 // from a press to its release; handlers may read it and set useDragThreshold
 // from IInitializePotentialDragHandler.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/game_object.h"
@@ -12,7 +14,7 @@ namespace engine {
 
 struct PointerEventData {
     // The touch id, or -1 for the mouse.
-    int pointerId = -1;
+    std::int64_t pointerId = -1;
     // Screen pixels, bottom-left origin.
     glm::vec2 position{0.0f};
     // Movement since the previous frame.

@@ -125,7 +125,7 @@ const PointerEventData& UiEventSystem::Pointer() const {
     return pointer_;
 }
 
-void UiEventSystem::Press(glm::vec2 position, int pointerId) {
+void UiEventSystem::Press(glm::vec2 position, std::int64_t pointerId) {
     pointer_ = PointerEventData{};
     hoverStale_ = false;
     pointer_.pointerId = pointerId;

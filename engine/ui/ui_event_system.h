@@ -59,7 +59,7 @@ public:
     void Update();
 
 private:
-    void Press(glm::vec2 position, int pointerId);
+    void Press(glm::vec2 position, std::int64_t pointerId);
     void Move(glm::vec2 position);
     void Release(glm::vec2 position);
 

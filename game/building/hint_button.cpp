@@ -11,6 +11,7 @@
 #include "game/building/builder_tutorial.h"
 #include "game/flow/game_root.h"
 #include "game/flow/hint_planner.h"
+#include "game/flow/level_solutions.h"
 #include "game/levels/player_data.h"
 #include "game/ui/ui_root.h"
 
@@ -41,9 +42,8 @@ void HintButton::Update() {
 void HintButton::OnHintPressed() {
     if (!offered_) return;
     const BoardLayout layout = BoardLayout::Current();
-    const std::vector<Solution> solutions{DesignedSolution(layout)};
     const std::optional<Placement> next =
-        NextHint(solutions, layout.Placements(), static_cast<int>(layout.SnapPoints().size()));
+        NextHint(LevelSolutions(layout), layout.Placements(), static_cast<int>(layout.SnapPoints().size()));
     if (!next) return;
     const auto& entries = UIRoot::Instance().BuildPanel()->Items();
     BuilderTutorial& hand = BuilderTutorial::Instance();

@@ -4,7 +4,8 @@
 // same level, so these are losses of this level) the button shows during
 // Building. Each press shows one correct block on one cell with the builder
 // tutorial's hand: the panel entry and the cell of a winning board (the
-// level's solutions), the next one per press, never more than one at a time.
+// solver's solutions of the level, LevelSolutions), the next one per press,
+// never more than one at a time.
 // Hints stop short of the answer: a play gets at most one hint fewer than
 // the level has snap points, then the button goes. The hand goes once that
 // block is built, or when Building ends.

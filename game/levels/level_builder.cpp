@@ -13,8 +13,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_error.h"
+#include "engine/data/project.h"
 #include "engine/data/content_check.h"
 #include "engine/storage/stored_settings.h"
+#include "game/board/level_reader.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/player_data.h"
 #include "game/ui/level_error_screen.h"
@@ -194,6 +197,7 @@ void LevelBuilder::StartUp() {
             return;
         }
     }
+    CheckLevel(entry);
 
     locationPath_ = location;
     loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
@@ -235,6 +239,20 @@ void LevelBuilder::FailLevel(const std::string& fault) {
 void LevelBuilder::GoToNextLevel() {
     PlayerData::Instance().SetCurrentLevel(levelNumber_ + 1);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
+}
+
+void LevelBuilder::CheckLevel(const LevelData& entry) {
+    const std::string& scene = entry.Scene.ScenePath();
+    const Puzzle::ProjectFileReader read = [](const std::string& path) -> std::optional<std::string> {
+        try {
+            return engine::Project::ReadText(path);
+        } catch (const engine::Error&) {
+            return std::nullopt;
+        }
+    };
+    const Puzzle::LevelReading reading = Puzzle::ReadLevel(read, scene, entry.Height, GetLevelName(scene));
+    // A file that cannot be read or names a missing prefab fails its scene load, which says so itself.
+    if (!reading.faults.empty()) throw engine::DataError(scene, "", Puzzle::BoardFaultMessage(reading));
 }
 
 void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {

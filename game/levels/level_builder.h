@@ -61,6 +61,13 @@ public:
     static LevelData GetLevelData(int currentLevel, bool randomizeAfterLoop, int& loops);
     // The scene name of a scene path: the last "/" part without ".scene".
     static std::string GetLevelName(std::string_view path);
+    // Refuses a level that loads but can never be finished: raises
+    // engine::DataError naming the level's scene and every fault (two blocks
+    // on one cell, a buildable block on no cell outside the reserve area, no
+    // exit limit). The start-up checks the entry it chose before loading it;
+    // a scene that cannot be read or names a missing prefab is left to the
+    // scene load, which reports it.
+    static void CheckLevel(const LevelData& entry);
 
     void Awake() override;
     void Update() override;

@@ -159,13 +159,13 @@ TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEv
 }
 
 TEST_F(Screenshot, APictureOfTheGamePhaseShowsTheBallAndItsTrail) {
-    AppOptions options = Options({360, 640}, 150);
+    AppOptions options = Options({360, 640}, 145);
     options.autoplay = true;
     GameApp app(options);
     ASSERT_EQ(app.Run(), 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->CurrentState(), GameStates::Game) << "the autoplayer has launched the ball by frame 150";
+    ASSERT_EQ(root->CurrentState(), GameStates::Game) << "the autoplayer has launched the ball by frame 145";
     auto* trail = engine::FindObjectOfType<engine::TrailRenderer>();
     ASSERT_NE(trail, nullptr);
     ASSERT_GE(trail->PositionCount(), 2);

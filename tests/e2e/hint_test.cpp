@@ -23,6 +23,7 @@
 #include "game/flow/board_layout.h"
 #include "game/flow/game_root.h"
 #include "game/flow/hint_planner.h"
+#include "game/flow/level_solutions.h"
 #include "game/levels/player_data.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/ui_root.h"
@@ -74,6 +75,12 @@ protected:
         Settle();
     }
     HintButton& Hint() { return *engine::FindObjectOfType<HintButton>(); }
+    // True when `hint` puts a block of one of the level's winning boards on its cell.
+    static bool OfAWinningBoard(const Placement& hint) {
+        for (const Solution& s : LevelSolutions(BoardLayout::Current()))
+            if (s.at(static_cast<std::size_t>(hint.snapPoint)) == hint.entry) return true;
+        return false;
+    }
 
     storage_test::TempFolder data;
     engine::ScopedLogCapture log;
@@ -99,7 +106,7 @@ TEST_F(Hints, TwoLossesBringTheHintItNamesACellOfTheWinningBoardAndAWinPutsItAwa
     finger->Tap(Finger::OnScreen(Hint()));
     ASSERT_TRUE(Hint().CurrentHint());
     const Placement hint = *Hint().CurrentHint();
-    EXPECT_EQ(designed.at(static_cast<std::size_t>(hint.snapPoint)), hint.entry);
+    EXPECT_TRUE(OfAWinningBoard(hint)) << hint.snapPoint << ':' << hint.entry;
     EXPECT_TRUE(BuilderTutorial::Instance().Demonstration().IsActive());
     // Two cells: one hint, and the last block is the player's.
     EXPECT_FALSE(Hint().IsOffered());
@@ -109,8 +116,13 @@ TEST_F(Hints, TwoLossesBringTheHintItNamesACellOfTheWinningBoardAndAWinPutsItAwa
     Place(hint.entry, hint.snapPoint);
     EXPECT_FALSE(Hint().CurrentHint());
     EXPECT_FALSE(BuilderTutorial::Instance().Demonstration().IsActive());
+    // The rest of that winning board.
     const int other = 1 - hint.snapPoint;
-    Place(designed[static_cast<std::size_t>(other)], other);
+    for (const Solution& s : LevelSolutions(BoardLayout::Current()))
+        if (s[static_cast<std::size_t>(hint.snapPoint)] == hint.entry) {
+            Place(s[static_cast<std::size_t>(other)], other);
+            break;
+        }
     ASSERT_TRUE(Launch());
     EXPECT_TRUE(UIRoot::Instance().ResultScreen()->CurrentData()->IsWin);
     EXPECT_EQ(PlayerData::Instance().LoseStrick(), 0);
@@ -128,13 +140,12 @@ TEST_F(Hints, EachPressShowsOneMoreBlockAndTheHintsStopShortOfTheWholeBoard) {
         if (cells >= 3) break;
     }
     ASSERT_GE(cells, 3u);
-    const Solution designed = DesignedSolution(BoardLayout::Current());
     std::set<int> hinted;
     for (std::size_t press = 1; press < cells; ++press) {
         ASSERT_TRUE(Hint().IsOffered()) << "press " << press;
         finger->Tap(Finger::OnScreen(Hint()));
         const Placement hint = *Hint().CurrentHint();
-        EXPECT_EQ(designed.at(static_cast<std::size_t>(hint.snapPoint)), hint.entry);
+        EXPECT_TRUE(OfAWinningBoard(hint)) << hint.snapPoint << ':' << hint.entry;
         EXPECT_TRUE(hinted.insert(hint.snapPoint).second) << "cell " << hint.snapPoint << " hinted twice";
         Place(hint.entry, hint.snapPoint);
         EXPECT_FALSE(BuilderTutorial::Instance().Demonstration().IsActive());

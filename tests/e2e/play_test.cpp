@@ -8,8 +8,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/app_options.h"
+#include "app/solve/catalogue.h"
 #include "app/game_app.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
@@ -83,6 +86,72 @@ TEST_F(WholeGame, AutoplayWinsTheFirstFiveLevelsAndTheNextRunStartsAtTheSixth) {
     GameApp again(Options(data.Path(), 1));
     for (int i = 0; i < 3; ++i) again.Frame();
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
+}
+
+void StoreLevel(const std::filesystem::path& folder, int level) {
+    engine::SqliteSettingsBackend store(folder / engine::SqliteSettingsBackend::kFileName);
+    store.Set("Level", level);
+}
+
+// Everything one autoplay run of `levels` levels logs, from a store that holds `level`.
+std::vector<std::string> AutoplayLog(int level, int levels) {
+    storage_test::TempFolder data;
+    StoreLevel(data.Path(), level);
+    engine::ScopedLogCapture log;
+    GameApp app(Options(data.Path(), levels));
+    EXPECT_EQ(app.Run(), 0);
+    std::vector<std::string> lines;
+    for (const std::string& line : log->Lines())
+        if (line.find(data.Path().string()) == std::string::npos) lines.push_back(line);  // names the data folder
+    return lines;
+}
+
+bool Won(const std::vector<std::string>& log, int level) {
+    const std::string finish = "SendEvent: level_finish level_number: " + std::to_string(level) + ";";
+    for (const std::string& line : log)
+        if (line.rfind(finish, 0) == 0) return line.find("result: win;") != std::string::npos;
+    return false;
+}
+
+// The autoplayer presses a panel entry only once the panel has laid its
+// entries out: a run that starts at any level wins it.
+TEST_F(WholeGame, AutoplayWinsWhicheverLevelARunStartsAt) {
+    const int levels = static_cast<int>(solve::ReadCatalogue(DEFLECT_SOURCE_DIR).size());
+    for (int level = 1; level <= levels; ++level) EXPECT_TRUE(Won(AutoplayLog(level, 1), level)) << "level " << level;
+}
+
+// The whole catalogue in order, then the second cycle in the random order the
+// game made once and stored, each level of it still winnable.
+TEST_F(WholeGame, AutoplayWinsTheCatalogueInOrderAndGoesOnIntoTheSecondCycle) {
+    const std::vector<solve::CatalogueLevel> catalogue = solve::ReadCatalogue(DEFLECT_SOURCE_DIR);
+    const int count = static_cast<int>(catalogue.size());
+    constexpr int kIntoCycle = 5;
+    engine::ScopedLogCapture log;
+    {
+        GameApp app(Options(data.Path(), count + kIntoCycle));
+        EXPECT_EQ(app.Run(), 0);
+    }
+    for (int level = 1; level <= count + kIntoCycle; ++level) EXPECT_TRUE(Won(log->Lines(), level)) << "level " << level;
+    engine::SqliteSettingsBackend store(data.Path() / engine::SqliteSettingsBackend::kFileName);
+    const auto order = store.Find("random_levels");
+    ASSERT_TRUE(order && std::holds_alternative<std::string>(*order));
+    std::vector<int> entries;
+    std::stringstream text(std::get<std::string>(*order));
+    for (std::string part; std::getline(text, part, ',');) entries.push_back(std::stoi(part));
+    ASSERT_EQ(static_cast<int>(entries.size()), count);
+    for (int k = 0; k < kIntoCycle; ++k) {
+        const std::string start = "SendEvent: level_start level_number: " + std::to_string(count + 1 + k) +
+                                  ";level_name: " + catalogue[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])].name +
+                                  ";level_count: " + std::to_string(count + 1 + k) + ";level_diff: default;level_loop: 2;level_random: True;";
+        EXPECT_TRUE(log->Contains(start)) << start;
+    }
+}
+
+TEST_F(WholeGame, TwoAutoplayRunsOnTheSameDataPlayTheSameWay) {
+    const std::vector<std::string> first = AutoplayLog(2, 2);
+    EXPECT_TRUE(Won(first, 2));
+    EXPECT_TRUE(Won(first, 3));
+    EXPECT_EQ(AutoplayLog(2, 2), first);
 }
 
 // The game started without the autoplayer, on a new store, in the first

@@ -23,6 +23,7 @@
 #include "game/building/buildable_item.h"
 #include "game/flow/board_layout.h"
 #include "game/flow/game_root.h"
+#include "game/flow/level_solutions.h"
 #include "game/flow/replay_capture.h"
 #include "game/flow/replay_code.h"
 #include "game/levels/game_settings.h"
@@ -59,6 +60,8 @@ ReplayRun Replay(const std::string& code) {
 struct Designed {
     ReplayCode code;
     bool ok = false;
+    // The solver's winning boards of the level.
+    std::vector<Solution> solutions;
 };
 
 Designed DesignedBoard(int levelIndex) {
@@ -83,6 +86,7 @@ Designed DesignedBoard(int levelIndex) {
         if (point >= 0) d.code.entries[static_cast<std::size_t>(point)] = static_cast<int>(entry);
     }
     d.ok = std::count(d.code.entries.begin(), d.code.entries.end(), -1) == 0;
+    d.solutions = LevelSolutions(layout);
     return d;
 }
 
@@ -100,29 +104,43 @@ protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 };
 
-TEST_F(Replays, EveryShippedLevelsDesignedBoardAsACodeWinsTheSameWayOnEveryRun) {
+// Replays `code` at the first power of a few that wins; the winning run, or the last.
+ReplayRun WinningRun(ReplayCode& code, std::string& text) {
+    ReplayRun run;
+    for (float power : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f, 1.0f, 0.0f}) {
+        code.power = power;
+        text = code.ToText();
+        run = Replay(text);
+        if (run.exit == 0) break;
+    }
+    return run;
+}
+
+TEST_F(Replays, EveryShippedLevelsDesignedAndSolvedBoardsAsCodesWinTheSameWayOnEveryRun) {
     const int levels = CatalogueSize();
     ASSERT_GE(levels, 1);
     for (int index = 0; index < levels; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         Designed designed = DesignedBoard(index);
         ASSERT_TRUE(designed.ok) << "a snap point no panel entry prefers";
-        // A power that wins: the designed board wins at most powers.
-        std::string code;
-        ReplayRun first;
-        for (float power : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f, 1.0f, 0.0f}) {
-            designed.code.power = power;
-            code = designed.code.ToText();
-            first = Replay(code);
-            if (first.exit == 0) break;
+        std::vector<Solution> boards{designed.code.entries};
+        for (const Solution& solved : designed.solutions)
+            if (solved != designed.code.entries) boards.push_back(solved);
+        EXPECT_GE(designed.solutions.size(), 1u) << "the solver found no winning board";
+        for (const Solution& board : boards) {
+            ReplayCode code = designed.code;
+            code.entries = board;
+            std::string text;
+            const ReplayRun first = WinningRun(code, text);
+            // The designed board and every board the solver finds win at some power.
+            ASSERT_EQ(first.exit, 0) << "no power wins " << text << "; last: " << first.line;
+            EXPECT_EQ(first.line.rfind("Replay of level " + std::to_string(index + 1) + ": won; ball path ", 0), 0u)
+                << first.line;
+            const ReplayRun again = Replay(text);
+            EXPECT_EQ(again.exit, 0);
+            EXPECT_EQ(again.line, first.line) << "the same code rolled another way";
+            EXPECT_TRUE(first.errors.empty()) << first.errors.front();
         }
-        ASSERT_EQ(first.exit, 0) << "no power wins the designed board; last: " << first.line;
-        EXPECT_EQ(first.line.rfind("Replay of level " + std::to_string(index + 1) + ": won; ball path ", 0), 0u)
-            << first.line;
-        const ReplayRun again = Replay(code);
-        EXPECT_EQ(again.exit, 0);
-        EXPECT_EQ(again.line, first.line) << "the same code rolled another way";
-        EXPECT_TRUE(first.errors.empty()) << first.errors.front();
     }
 }
 

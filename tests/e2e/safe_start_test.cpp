@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -10,6 +12,7 @@
 
 #include "app/app_options.h"
 #include "app/game_app.h"
+#include "app/solve/catalogue.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
 #include "engine/core/objects.h"
@@ -57,16 +60,18 @@ protected:
 };
 
 TEST_F(SafeStart, FreshInstallsWithoutASeedShuffleTheirOwnLevelOrders) {
-    // Level 6 opens the second cycle, the first one played in the stored random order.
+    // The level after the catalogue's last opens the second cycle, the first one
+    // played in the stored random order.
+    const int levels = static_cast<int>(solve::ReadCatalogue(DEFLECT_SOURCE_DIR).size());
     std::set<std::string> orders;
     for (int install = 0; install < 4; ++install) {
         storage_test::TempFolder data;
-        Store(data.Path(), "Level", 6);
+        Store(data.Path(), "Level", levels + 1);
         engine::Random::InitState(42);  // every process starts from the same state
         StartUp(data.Path());
-        EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
+        EXPECT_EQ(LevelBuilder::CurrentLevel(), levels + 1);
         std::string order = StoredText(data.Path(), LevelBuilder::RANDOM_LEVELS_KEY);
-        EXPECT_EQ(order.size(), 9u) << order;  // five levels: "a,b,c,d,e"
+        EXPECT_EQ(std::count(order.begin(), order.end(), ',') + 1, levels) << order;  // one entry per level
         orders.insert(order);
     }
     // Four equal orders out of about a hundred would be a fixed seed.

@@ -4,7 +4,8 @@
 // dragged and let go), sees the win screen, reloads and finds level 2,
 // reloads offline (the service worker serves the page), and finds no error
 // in the console. Its analytics go by fetch to a collector of the test's
-// own. Every wait is on the page's state, never on a clock.
+// own; its sound runs once the player has touched the page. Every wait is
+// on the page's state, never on a clock.
 //
 //   node web/tests/page_test.mjs SITE_DIR
 import assert from 'node:assert/strict';
@@ -42,9 +43,9 @@ const collectorUrl = `http://127.0.0.1:${collector.address().port}/events`;
 const siteCopy = mkdtempSync(join(tmpdir(), 'deflect-site-'));
 cpSync(site, siteCopy, { recursive: true });
 const index = readFileSync(join(siteCopy, 'index.html'), 'utf8');
-assert.ok(index.includes('name="deflect-analytics-url" content=""'), 'the page has an empty collector setting');
-writeFileSync(join(siteCopy, 'index.html'),
-              index.replace('name="deflect-analytics-url" content=""', `name="deflect-analytics-url" content="${collectorUrl}"`));
+const setting = /name="deflect-analytics-url" content="[^"]*"/;
+assert.match(index, setting, 'the page has its collector setting');
+writeFileSync(join(siteCopy, 'index.html'), index.replace(setting, `name="deflect-analytics-url" content="${collectorUrl}"`));
 const server = await Serve(siteCopy, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const { context, close } = await LaunchPhone();
@@ -100,12 +101,17 @@ try {
   // First visit: level 1 by touch.
   await page.goto(`${origin}/`);
   let s = await waitFor('the Building phase of level 1', "s.state === 'Building' && s.level === 1 && !!s.drag");
+  const audioBefore = await page.evaluate(() => Module.deflectAudioState());
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the canvas fills the page at the device pixel ratio');
   for (let placed = 0; s.state === 'Building'; ++placed) {
     assert.ok(placed < 12, 'the board never filled up');
     await drag(s.drag.from, s.drag.to);
     s = await waitFor('the next panel entry or the power phase', "s.state !== 'Building' || !!s.drag");
   }
   s = await waitFor('the power slider', "s.state === 'PowerSelect' && !!s.slider");
+  assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
+  assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');
   const { left, top, width, height } = s.slider;
   const horizontal = width >= height;
   const centre = [left + width / 2, top + height / 2];

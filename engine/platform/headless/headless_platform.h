@@ -44,10 +44,10 @@ public:
     void PointerDown(glm::vec2 position) { input_.PointerDown(position); }
     void PointerMove(glm::vec2 position) { input_.PointerMove(position); }
     void PointerUp(glm::vec2 position) { input_.PointerUp(position); }
-    void TouchDown(int id, glm::vec2 position) { input_.Push(InputEvent::TouchDown(id, position)); }
-    void TouchMove(int id, glm::vec2 position) { input_.Push(InputEvent::TouchMove(id, position)); }
-    void TouchUp(int id, glm::vec2 position) { input_.Push(InputEvent::TouchUp(id, position)); }
-    void TouchCancel(int id, glm::vec2 position) { input_.Push(InputEvent::TouchCancel(id, position)); }
+    void TouchDown(std::int64_t id, glm::vec2 position) { input_.Push(InputEvent::TouchDown(id, position)); }
+    void TouchMove(std::int64_t id, glm::vec2 position) { input_.Push(InputEvent::TouchMove(id, position)); }
+    void TouchUp(std::int64_t id, glm::vec2 position) { input_.Push(InputEvent::TouchUp(id, position)); }
+    void TouchCancel(std::int64_t id, glm::vec2 position) { input_.Push(InputEvent::TouchCancel(id, position)); }
 
     // Plays a script from the next frame on (see InputScript for the format).
     void PlayInputScript(InputScript script) { input_.Play(std::move(script)); }

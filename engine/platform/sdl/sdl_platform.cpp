@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/errors.h"
@@ -31,6 +32,9 @@ bool NoDisplayNamed() {
     return false;
 #endif
 }
+
+// The touch device that scripted touches claim to come from.
+constexpr SDL_TouchID kScriptedTouchDevice = -100;
 
 bool ShowsWindows(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -78,6 +82,8 @@ SdlPlatform::SdlPlatform(SdlOptions options) {
         SDL_Quit();
         throw Error("No OpenGL ES 3.0 context could be made: " + reason + ". " + kHowToPlayHeadless);
     }
+    const char* platform = SDL_GetPlatform();
+    touchPlatform_ = std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0;
     // Adaptive vsync where the driver has it, else plain vsync.
     if (options.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -101,9 +107,18 @@ glm::ivec2 SdlPlatform::ScreenSize() const {
 float SdlPlatform::ScreenDpi() const {
     float ddpi = 0;
     int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) return ddpi;
-    return 0.0f;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float ratio = windowW > 0 ? static_cast<float>(ScreenSize().x) / static_cast<float>(windowW) : 1.0f;
+    return FallbackDpi(IsMobile(), ratio);
 }
+
+float SdlPlatform::FallbackDpi(bool mobile, float pixelRatio) {
+    return (mobile ? 160.0f : 96.0f) * (pixelRatio > 0 ? pixelRatio : 1.0f);
+}
+
+bool SdlPlatform::IsMobile() const { return touchPlatform_ || (sawTouch_ && !sawMouse_); }
 
 double SdlPlatform::RefreshRate() const {
     SDL_DisplayMode mode;
@@ -160,15 +175,72 @@ void SdlPlatform::ApplyWindowEvent(const SDL_Event& event) {
 void SdlPlatform::PumpEvents() {
     auto* engine = Engine::CurrentOrNull();
     InputState* input = engine ? &engine->Service<InputState>() : nullptr;
-    TakeEvents();
-    lastPumped_ = static_cast<int>(queued_.size());
-    for (const SDL_Event& event : queued_) HandleEvent(event, input);
-    queued_.clear();
+    lastPumped_ = 0;
     if (input) {
         bool scripted = scripted_.IsPlaying();
-        scripted_.Pump(*input, Time::UnscaledTime());
+        scripted_.Pump([&](const InputEvent& e) { PushAsSdlEvent(e, input); }, Time::UnscaledTime());
         if (scripted) ++lastPumped_;
     }
+    TakeEvents();
+    lastPumped_ += static_cast<int>(queued_.size());
+    for (const SDL_Event& event : queued_) HandleEvent(event, input);
+    queued_.clear();
+}
+
+void SdlPlatform::PushAsSdlEvent(const InputEvent& e, InputState* input) {
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    glm::vec2 drawable(ScreenSize());
+    if (drawable.x <= 0 || drawable.y <= 0) return;
+    // Screen pixels (bottom-left origin) back to window units and to SDL's 0..1 touch space.
+    const int wx = static_cast<int>(e.position.x * static_cast<float>(windowW) / drawable.x + 0.5f);
+    const int wy = static_cast<int>((drawable.y - e.position.y) * static_cast<float>(windowH) / drawable.y + 0.5f);
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    switch (e.type) {
+        case InputEventType::MouseMove:
+            ev.type = SDL_MOUSEMOTION;
+            ev.motion.windowID = SDL_GetWindowID(window_);
+            ev.motion.x = wx, ev.motion.y = wy;
+            break;
+        case InputEventType::MouseDown:
+        case InputEventType::MouseUp:
+            ev.type = e.type == InputEventType::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.windowID = SDL_GetWindowID(window_);
+            ev.button.button = static_cast<Uint8>(e.button == 1 ? SDL_BUTTON_RIGHT : e.button == 2 ? SDL_BUTTON_MIDDLE
+                                                                                                   : SDL_BUTTON_LEFT);
+            ev.button.state = e.type == InputEventType::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.clicks = 1;
+            ev.button.x = wx, ev.button.y = wy;
+            break;
+        case InputEventType::TouchDown:
+        case InputEventType::TouchMove:
+        case InputEventType::TouchUp:
+            ev.type = e.type == InputEventType::TouchDown ? SDL_FINGERDOWN
+                      : e.type == InputEventType::TouchMove ? SDL_FINGERMOTION
+                                                             : SDL_FINGERUP;
+            ev.tfinger.touchId = kScriptedTouchDevice;
+            ev.tfinger.fingerId = e.touchId;
+            ev.tfinger.x = e.position.x / drawable.x;
+            ev.tfinger.y = 1.0f - e.position.y / drawable.y;
+            ev.tfinger.pressure = e.type == InputEventType::TouchUp ? 0.0f : 1.0f;
+            ev.tfinger.windowID = SDL_GetWindowID(window_);
+            break;
+        case InputEventType::TouchCancel:
+            // SDL 2 has no event for it: it goes to the input state as it is.
+            if (input) input->Enqueue(e);
+            fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
+                                          [&](const Finger& f) { return f.id == e.touchId; }),
+                           fingers_.end());
+            return;
+    }
+    SDL_PushEvent(&ev);
+}
+
+void SdlPlatform::CancelFingers(InputState* input) {
+    if (input)
+        for (const Finger& f : fingers_) input->Enqueue(InputEvent::TouchCancel(f.id, f.position));
+    fingers_.clear();
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event, InputState* input) {
@@ -181,13 +253,23 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, InputState* input) {
 
     switch (event.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING: CancelFingers(input); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                CancelFingers(input);
+            break;
         case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) sawMouse_ = true;
             if (input && event.motion.which != SDL_TOUCH_MOUSEID)
                 input->Enqueue(InputEvent::MouseMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (!input || event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            sawMouse_ = true;
+            if (!input) break;
             int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             glm::vec2 p = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             input->Enqueue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, button) : InputEvent::MouseUp(p, button));
@@ -196,9 +278,18 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, InputState* input) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (!input) break;
+            sawTouch_ = true;
             glm::vec2 p(event.tfinger.x * static_cast<float>(drawable.x), (1.0f - event.tfinger.y) * static_cast<float>(drawable.y));
-            int id = static_cast<int>(event.tfinger.fingerId);
+            const std::int64_t id = event.tfinger.fingerId;
+            auto finger = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+            if (event.type == SDL_FINGERUP) {
+                if (finger != fingers_.end()) fingers_.erase(finger);
+            } else if (finger != fingers_.end()) {
+                finger->position = p;
+            } else if (event.type == SDL_FINGERDOWN) {
+                fingers_.push_back({id, p});
+            }
+            if (!input) break;
             if (event.type == SDL_FINGERDOWN) input->Enqueue(InputEvent::TouchDown(id, p));
             else if (event.type == SDL_FINGERMOTION) input->Enqueue(InputEvent::TouchMove(id, p));
             else input->Enqueue(InputEvent::TouchUp(id, p));

@@ -11,7 +11,15 @@
 // events to the input state. WaitForEvents() sleeps until SDL has an event.
 //
 // Input that does not come from SDL (a recorded script, the autoplayer) is
-// given to InputSource() and goes to the input state after SDL's events.
+// given to InputSource(); at each PumpEvents it is turned into SDL events and
+// pushed onto SDL's own queue, so it takes the same path as a person's input.
+//
+// Touch: finger ids are kept whole (64 bits). SDL 2 has no cancel event, so
+// fingers still down when the window loses focus, is hidden or minimised, or
+// the app is sent to the background are cancelled (TouchCancel). The platform
+// counts as mobile on Android and iOS, and elsewhere once touch input has come
+// and no mouse ever did. Without a DPI from the display, ScreenDpi() falls
+// back to FallbackDpi().
 
 #include <cstdint>
 #include <string>
@@ -52,7 +60,7 @@ public:
 
     glm::ivec2 ScreenSize() const override;
     float ScreenDpi() const override;
-    bool IsMobile() const override { return false; }
+    bool IsMobile() const override;
     bool Renders() const override { return true; }
     void PumpEvents() override;
     // Swaps the window's buffers unless presenting is switched off.
@@ -80,10 +88,19 @@ public:
 
     ScriptedInput& InputSource() noexcept { return scripted_; }
 
+    // Dots per inch to assume when the display reports none: 160 on touch
+    // devices (the phone baseline), 96 elsewhere, times the pixel ratio
+    // (drawable pixels per window unit).
+    static float FallbackDpi(bool mobile, float pixelRatio);
+
 private:
     void ApplyWindowEvent(const SDL_Event& event);
     // Turns one SDL event into input events (or a quit request).
     void HandleEvent(const SDL_Event& event, InputState* input);
+    // Pushes one scripted event onto SDL's queue as the SDL event a person's input makes.
+    void PushAsSdlEvent(const InputEvent& event, InputState* input);
+    // Cancels every finger still down.
+    void CancelFingers(InputState* input);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -96,6 +113,14 @@ private:
     int lastPumped_ = 0;
     std::vector<SDL_Event> queued_;
     ScriptedInput scripted_{false};
+    struct Finger {
+        std::int64_t id;
+        glm::vec2 position;
+    };
+    std::vector<Finger> fingers_;
+    bool sawTouch_ = false;
+    bool sawMouse_ = false;
+    bool touchPlatform_ = false;
 };
 
 }  // namespace engine

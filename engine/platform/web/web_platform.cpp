@@ -36,6 +36,36 @@ EM_JS(void, deflect_safe_area, (double* out), {
     HEAPF64[(out >> 3) + 3] = parseFloat(style.paddingTop) || 0;
 });
 
+// Sound follows the page: browsers let audio start only from a player's
+// gesture (a touch's end, a click, a key), so each gesture resumes every
+// suspended OpenAL context until they run; a hidden page suspends them and a
+// shown one resumes them. Module.deflectAudioState() tells the page's tests.
+EM_JS(void, deflect_audio_follow_page, (), {
+    var contexts = function () {
+        var out = [];
+        if (typeof AL !== "undefined" && AL.contexts)
+            for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) out.push(AL.contexts[id].audioCtx);
+        return out;
+    };
+    var resume = function () {
+        if (document.hidden) return;
+        contexts().forEach(function (ctx) { if (ctx.state === "suspended") ctx.resume(); });
+    };
+    ["touchend", "pointerup", "mousedown", "keydown", "click"].forEach(function (type) {
+        window.addEventListener(type, resume, true);
+    });
+    document.addEventListener("visibilitychange", function () {
+        contexts().forEach(function (ctx) {
+            if (document.hidden) { if (ctx.state === "running") ctx.suspend(); }
+            else if (ctx.state === "suspended") ctx.resume();
+        });
+    });
+    Module.deflectAudioState = function () {
+        var all = contexts();
+        return all.length ? all.map(function (ctx) { return ctx.state; }).join(",") : "none";
+    };
+});
+
 EM_JS(int, deflect_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
@@ -53,7 +83,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
         glm::vec2 p = g_platform->ToScreen(touch.clientX, touch.clientY);
-        int id = static_cast<int>(touch.identifier);
+        std::int64_t id = touch.identifier;
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART: input->Enqueue(InputEvent::TouchDown(id, p)); break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE: input->Enqueue(InputEvent::TouchMove(id, p)); break;
@@ -125,6 +155,7 @@ WebPlatform::WebPlatform() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+    deflect_audio_follow_page();
 }
 
 WebPlatform::~WebPlatform() {

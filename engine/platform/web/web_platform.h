@@ -9,8 +9,12 @@
 // The page's own scrolling and zooming are suppressed.
 //
 // Visibility: while the page is hidden the browser's frame callback is paused
-// (emscripten_pause_main_loop), and resumed when the page shows again. The
-// frame loop bounds one frame's time, so the hidden time does not count.
+// (emscripten_pause_main_loop) and the sound suspended; both resume when the
+// page shows again. The frame loop bounds one frame's time, so the hidden
+// time does not count.
+//
+// Sound: emscripten's OpenAL plays through Web Audio, which browsers start
+// only from a player's gesture; every gesture resumes it until it runs.
 //
 // Main thread only; one WebPlatform at a time.
 

@@ -51,14 +51,10 @@ void Create(GlMesh& gl) {
     glBindVertexArray(gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
-    auto attrib = [](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
-    };
-    attrib(kAttribPosition, 3, offsetof(Vertex, position));
-    attrib(kAttribNormal, 3, offsetof(Vertex, normal));
-    attrib(kAttribUv, 2, offsetof(Vertex, uv));
-    attrib(kAttribColor, 4, offsetof(Vertex, color));
+    EnableFloatAttribute(kAttribPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+    EnableFloatAttribute(kAttribNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    EnableFloatAttribute(kAttribUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    EnableFloatAttribute(kAttribColor, 4, sizeof(Vertex), offsetof(Vertex, color));
 }
 
 void Delete(GlMesh& gl) {

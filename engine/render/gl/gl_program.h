@@ -3,6 +3,7 @@
 // backend sets. Vertex attributes have fixed locations (kAttrib*), written
 // into the shader sources with layout qualifiers.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/render/gl/gl.h"
@@ -13,6 +14,13 @@ inline constexpr GLuint kAttribPosition = 0;
 inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribUv = 2;
 inline constexpr GLuint kAttribColor = 3;
+
+// Enables float vertex attribute `location` with `size` components at
+// `offset` bytes into each vertex of `stride` bytes of the bound array buffer.
+inline void EnableFloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
 
 class GlProgram {
 public:

@@ -60,13 +60,9 @@ GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
     glBindVertexArray(screenVao_);
     glBindBuffer(GL_ARRAY_BUFFER, screenVertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIndices_);
-    auto attrib = [](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<const void*>(offset));
-    };
-    attrib(kAttribPosition, 2, offsetof(ScreenVertex, position));
-    attrib(kAttribUv, 2, offsetof(ScreenVertex, uv));
-    attrib(kAttribColor, 4, offsetof(ScreenVertex, color));
+    EnableFloatAttribute(kAttribPosition, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, position));
+    EnableFloatAttribute(kAttribUv, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, uv));
+    EnableFloatAttribute(kAttribColor, 4, sizeof(ScreenVertex), offsetof(ScreenVertex, color));
     glBindVertexArray(0);
 
     for (GlProgram* program : {&lit_, &unlit_, &vertexColor_, &screen_}) {

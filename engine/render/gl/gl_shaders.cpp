@@ -58,8 +58,12 @@ void main() {
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), mix(24.0, 80.0, m));
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    // Metal mirrors a bright sky tinted by its own colour: the more metallic,
+    // the brighter and glossier, so a drop of "_Metallic" reads as a flash.
+    vec3 r = reflect(-v, n);
+    vec3 sky = vec3(0.95, 0.97, 1.0) * (0.75 + 0.25 * clamp(r.y, 0.0, 1.0));
+    color = mix(color, sky * (0.7 + 0.3 * base.rgb), m * (0.7 + 0.3 * rim));
     color += uLightColor * highlight * (0.06 + 1.1 * m);
-    color += (vec3(0.35) + 0.5 * base.rgb) * m * (0.25 + 0.6 * rim);
     fragColor = vec4(Shoulder(color), base.a);
 }
 )";

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_error.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
 #include "engine/platform/headless/headless_world.h"
@@ -133,6 +134,29 @@ TEST_F(LevelChoice, DebugOverrideOnlyInsideTheEditor) {
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);  // Index 1 plays level 2
     world.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "Park");
+}
+
+TEST_F(LevelChoice, AStartUpRefusesALevelThatCannotBeFinishedAndSaysWhy) {
+    auto& levels = GameSettings::Instance()->LevelsSettings->Levels;
+    levels[0].Scene.path = "assets/levels/Level_1.scene";
+    levels[0].Height = 0;
+    PlayerData::Instance().SetCurrentLevel(1);
+    engine::ScopedLogCapture log;
+    engine::SceneManager::LoadSceneAsync("Loading");
+    world.Step();
+    world.Step();
+    const std::string fault = "assets/levels/Level_1.scene: /: Level_1: no exit limit (Height is 0)";
+    const std::vector<std::string> errors = log->Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(fault), std::string::npos) << errors[0];
+    EXPECT_EQ(LevelBuilder::LoadError().rfind(fault, 0), 0u) << LevelBuilder::LoadError();
+    std::vector<std::string> names;
+    for (auto* scene : engine::SceneManager::LoadedScenes()) names.push_back(scene->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Loading"})) << "nothing of the level is loaded";
+
+    EXPECT_THROW(LevelBuilder::CheckLevel(levels[0]), engine::DataError);
+    levels[0].Height = 6;
+    EXPECT_NO_THROW(LevelBuilder::CheckLevel(levels[0]));
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+#include "game/board/level_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Puzzle {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kCellSize = 5.0f;
+constexpr float kReserveBelowZ = -10.0f;
+constexpr float kGridTolerance = 0.01f;
+
+struct Vec {
+    float x = 0, y = 0, z = 0;
+};
+
+std::optional<json> ReadJson(const ProjectFileReader& read, const std::string& path, std::string& error) {
+    const std::optional<std::string> text = read(path);
+    if (!text) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    try {
+        return json::parse(*text);
+    } catch (const std::exception& e) {
+        error = std::string("is not valid JSON (") + e.what() + ")";
+        return std::nullopt;
+    }
+}
+
+Vec ReadVec(const json& node, const char* key) {
+    Vec v;
+    if (node.contains(key) && node[key].is_array() && node[key].size() == 3) {
+        v.x = node[key][0].get<float>();
+        v.y = node[key][1].get<float>();
+        v.z = node[key][2].get<float>();
+    }
+    return v;
+}
+
+bool OnGrid(float v) { return std::fabs(v / kCellSize - std::round(v / kCellSize)) * kCellSize < kGridTolerance; }
+int CellIndex(float v) { return static_cast<int>(std::lround(v / kCellSize)); }
+
+// A quarter-turn rotation about y as a heading; nothing for any other rotation.
+std::optional<Heading> HeadingOf(const Vec& euler) {
+    if (std::fabs(euler.x) > 0.01f || std::fabs(euler.z) > 0.01f) return std::nullopt;
+    const float quarters = euler.y / 90.0f;
+    if (std::fabs(quarters - std::round(quarters)) > 0.001f) return std::nullopt;
+    return static_cast<Heading>(((static_cast<int>(std::lround(quarters)) % 4) + 4) % 4);
+}
+
+std::vector<std::string> ComponentTypes(const json& node) {
+    std::vector<std::string> types;
+    if (node.contains("components") && node["components"].is_array())
+        for (const json& c : node["components"])
+            if (c.contains("type") && c["type"].is_string()) types.push_back(c["type"].get<std::string>());
+    return types;
+}
+
+const json* FindComponent(const json& node, const std::string& type) {
+    if (node.contains("components") && node["components"].is_array())
+        for (const json& c : node["components"])
+            if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// What a prefab is to the model.
+struct PrefabKind {
+    enum class What { Cell, Ball, Block, Other } what = What::Other;
+    BlockKind kind = BlockKind::Turn;
+    TubeShape tube;
+    std::string problem;  // the prefab is a block the model cannot represent
+    const json* root = nullptr;
+};
+
+// A tube's spline: its first point on the south edge heading North, its last
+// on an edge of its own or another cell, heading out of that edge.
+std::string ReadTube(const json& root, TubeShape& shape) {
+    const json* spline = nullptr;
+    if (root.contains("children"))
+        for (const json& child : root["children"])
+            if (FindComponent(child, "BezierSpline")) spline = &child;
+    if (!spline || !spline->contains("children") || (*spline)["children"].size() < 2)
+        return "a curved block whose spline has fewer than two points";
+    const json& first = (*spline)["children"].front();
+    const json& last = (*spline)["children"].back();
+    const Vec start = ReadVec(first.value("transform", json::object()), "localPosition");
+    const Vec end = ReadVec(last.value("transform", json::object()), "localPosition");
+    const std::optional<Heading> side = HeadingOf(ReadVec(last.value("transform", json::object()), "localRotation"));
+    if (std::fabs(start.x) > kGridTolerance || std::fabs(start.z + kCellSize / 2) > kGridTolerance || !side)
+        return "a curved block whose spline does not start at the middle of its cell's near edge";
+    // The end point lies half a cell out of its cell's centre along the exit side.
+    const Cell out = Step({}, *side);
+    const float cx = end.x - static_cast<float>(out.x) * kCellSize / 2;
+    const float cz = end.z - static_cast<float>(out.z) * kCellSize / 2;
+    if (!OnGrid(cx) || !OnGrid(cz)) return "a curved block whose spline does not end in the middle of a cell edge";
+    shape.exitCell = {CellIndex(cx), CellIndex(cz)};
+    shape.exitSide = *side;
+    return "";
+}
+
+class Reader {
+public:
+    Reader(const ProjectFileReader& read, const std::string& name) : read_(read), name_(name) {}
+
+    LevelReading Read(const std::string& scenePath, int exitLimit) {
+        reading_.board.name = name_;
+        reading_.board.scenePath = scenePath;
+        reading_.board.exitLimit = exitLimit;
+        std::string error;
+        std::optional<json> scene = ReadJson(read_, scenePath, error);
+        if (!scene) {
+            reading_.fileFaults.push_back("the level scene " + scenePath + " " + error);
+            return std::move(reading_);
+        }
+        if (exitLimit <= 0)
+            reading_.faults.push_back("no exit limit (Height is " + std::to_string(exitLimit) +
+                                      "): the first block the ball leaves would lose the level");
+        if (scene->contains("objects") && (*scene)["objects"].is_array())
+            for (const json& object : (*scene)["objects"]) Visit(object, Vec{});
+        Finish();
+        return std::move(reading_);
+    }
+
+private:
+    struct Placed {
+        Block block;
+        Vec position;
+        bool buildable = false;
+        int preferredPosition = 0;
+        std::size_t order = 0;
+    };
+
+    const PrefabKind& Prefab(const std::string& path) {
+        auto it = prefabs_.find(path);
+        if (it != prefabs_.end()) return it->second;
+        PrefabKind kind;
+        std::string error;
+        std::optional<json> root = ReadJson(read_, path, error);
+        auto& stored = prefabs_[path];
+        if (!root) {
+            kind.problem = "unknown prefab " + path + " (it " + error + ")";
+            stored = kind;
+            return stored;
+        }
+        prefabJson_.push_back(std::make_unique<json>(std::move(*root)));
+        const json& r = *prefabJson_.back();
+        kind.root = &r;
+        const std::vector<std::string> types = ComponentTypes(r);
+        auto has = [&](const char* t) { return std::find(types.begin(), types.end(), t) != types.end(); };
+        if (r.value("layer", "") == "Ground") kind.what = PrefabKind::What::Cell;
+        else if (has("Ball")) kind.what = PrefabKind::What::Ball;
+        else {
+            kind.what = PrefabKind::What::Block;
+            if (has("Turn")) kind.kind = BlockKind::Turn;
+            else if (has("FlatReflector")) kind.kind = BlockKind::FlatReflector;
+            else if (has("Reflector")) kind.kind = BlockKind::Reflector;
+            else if (has("Hole")) kind.kind = BlockKind::Hole;
+            else if (has("Gates")) kind.kind = BlockKind::Gates;
+            else if (has("CurvedBaseBlock")) {
+                kind.kind = BlockKind::Tube;
+                kind.problem = ReadTube(r, kind.tube);
+            } else kind.what = PrefabKind::What::Other;
+        }
+        stored = kind;
+        return stored;
+    }
+
+    void Visit(const json& node, Vec parent) {
+        const std::string name = node.value("name", "");
+        const json transform = node.value("transform", json::object());
+        const Vec local = ReadVec(transform, "localPosition");
+        const Vec rotation = ReadVec(transform, "localRotation");
+        const Vec at{parent.x + local.x, parent.y + local.y, parent.z + local.z};
+        const bool turned = !HeadingOf(rotation) || HeadingOf(rotation) != Heading::North;
+        if (node.contains("prefab") && node["prefab"].is_string()) {
+            VisitInstance(node, name, node["prefab"].get<std::string>(), at, rotation);
+        } else {
+            for (const std::string& type : ComponentTypes(node))
+                if (type == "Ball" || type == "BuildableItem" || type == "Turn" || type == "Reflector" ||
+                    type == "FlatReflector" || type == "Hole" || type == "Gates" || type == "CurvedBaseBlock")
+                    reading_.unreadable.push_back(name + " is a " + type + " made in the scene, not from a prefab");
+        }
+        if (node.contains("children") && node["children"].is_array()) {
+            if (turned) {
+                reading_.unreadable.push_back("the group " + name + " is turned; only blocks may be turned");
+                return;
+            }
+            for (const json& child : node["children"]) Visit(child, at);
+        }
+    }
+
+    void VisitInstance(const json& node, const std::string& name, const std::string& path, Vec at, Vec rotation) {
+        const PrefabKind& kind = Prefab(path);
+        if (!kind.root) {
+            reading_.fileFaults.push_back(kind.problem + ", named by " + name);
+            return;
+        }
+        const bool onGrid = OnGrid(at.x) && OnGrid(at.z);
+        const Cell cell{CellIndex(at.x), CellIndex(at.z)};
+        switch (kind.what) {
+            case PrefabKind::What::Other: return;
+            case PrefabKind::What::Cell:
+                if (!onGrid) reading_.unreadable.push_back("the cell " + name + " is off the 5-unit grid");
+                else reading_.board.cells.insert(cell);
+                return;
+            case PrefabKind::What::Ball: {
+                const std::optional<Heading> heading = HeadingOf(rotation);
+                if (!onGrid || !heading) reading_.unreadable.push_back("the ball is off the grid or not turned by quarter turns");
+                if (reading_.board.ball) reading_.unreadable.push_back("the level has more than one ball");
+                reading_.board.ball = cell;
+                reading_.board.ballHeading = heading.value_or(Heading::North);
+                return;
+            }
+            case PrefabKind::What::Block: break;
+        }
+        Placed placed;
+        placed.block.kind = kind.kind;
+        placed.block.tube = kind.tube;
+        placed.block.prefab = path;
+        placed.block.name = name;
+        placed.position = at;
+        placed.order = placed_.size();
+        const std::optional<Heading> heading = HeadingOf(rotation);
+        placed.block.heading = heading.value_or(Heading::North);
+        if (!kind.problem.empty()) reading_.unreadable.push_back(name + " (" + path + ") is " + kind.problem);
+        if (!heading) reading_.unreadable.push_back(name + " is not turned by quarter turns about the vertical");
+        if (const json* item = FindComponent(node, "BuildableItem")) {
+            placed.buildable = true;
+            placed.preferredPosition = item->value("fields", json::object()).value("PreferredPosition", 0);
+        } else if (FindComponent(*kind.root, "BuildableItem")) {
+            placed.buildable = true;
+        }
+        if (!onGrid && !(placed.buildable && at.z < kReserveBelowZ))
+            reading_.unreadable.push_back(name + " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                                          ") is off the 5-unit grid");
+        placed_.push_back(placed);
+    }
+
+    // The level preparation: buildable blocks in panel order, snap points on their cells.
+    void Finish() {
+        Board& board = reading_.board;
+        std::map<Cell, std::string> taken;
+        auto take = [&](Cell cell, const std::string& name) {
+            auto [it, added] = taken.emplace(cell, name);
+            if (!added)
+                reading_.faults.push_back("two blocks on one cell " + ToText(cell) + ": " + it->second + " and " + name);
+        };
+        std::vector<const Placed*> buildable;
+        for (const Placed& p : placed_) {
+            if (p.buildable) buildable.push_back(&p);
+            else {
+                const Cell cell{CellIndex(p.position.x), CellIndex(p.position.z)};
+                take(cell, p.block.name);
+                board.fixed.emplace(cell, p.block);
+            }
+        }
+        std::stable_sort(buildable.begin(), buildable.end(),
+                         [](const Placed* a, const Placed* b) { return a->preferredPosition < b->preferredPosition; });
+        for (const Placed* p : buildable) {
+            const Cell cell{CellIndex(p->position.x), CellIndex(p->position.z)};
+            const bool onCell = OnGrid(p->position.x) && OnGrid(p->position.z) && board.cells.count(cell);
+            board.panel.push_back(p->block);
+            if (!onCell || static_cast<float>(cell.z) * kCellSize < kReserveBelowZ) {
+                board.preferred.push_back(-1);
+                if (p->position.z >= kReserveBelowZ)
+                    reading_.faults.push_back("the buildable block " + p->block.name + " at " + ToText(cell) +
+                                              " stands on no cell and is not in the reserve area (z below -10)");
+                continue;
+            }
+            take(cell, p->block.name);
+            board.preferred.push_back(static_cast<int>(board.snapPoints.size()));
+            board.snapPoints.push_back(cell);
+        }
+        if (!board.ball) reading_.unreadable.push_back("the level has no ball");
+    }
+
+    const ProjectFileReader& read_;
+    std::string name_;
+    LevelReading reading_;
+    std::vector<Placed> placed_;
+    std::map<std::string, PrefabKind> prefabs_;
+    std::vector<std::unique_ptr<json>> prefabJson_;
+};
+
+}  // namespace
+
+LevelReading ReadLevel(const std::filesystem::path& projectRoot, const std::string& scenePath, int exitLimit,
+                       const std::string& name) {
+    const ProjectFileReader read = [&projectRoot](const std::string& path) -> std::optional<std::string> {
+        std::ifstream in(projectRoot / path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    return ReadLevel(read, scenePath, exitLimit, name);
+}
+
+LevelReading ReadLevel(const ProjectFileReader& read, const std::string& scenePath, int exitLimit,
+                       const std::string& name) {
+    try {
+        return Reader(read, name).Read(scenePath, exitLimit);
+    } catch (const std::exception& e) {
+        LevelReading reading;
+        reading.board.name = name;
+        reading.board.scenePath = scenePath;
+        reading.fileFaults.push_back("the level scene " + scenePath + " could not be read: " + e.what());
+        return reading;
+    }
+}
+
+namespace {
+
+std::string Join(const std::string& name, const std::vector<std::string>& faults) {
+    std::string text = name + ":";
+    for (std::size_t i = 0; i < faults.size(); ++i) text += (i ? "; " : " ") + faults[i];
+    return text;
+}
+
+}  // namespace
+
+std::string FaultMessage(const LevelReading& reading) {
+    std::vector<std::string> all = reading.faults;
+    all.insert(all.end(), reading.fileFaults.begin(), reading.fileFaults.end());
+    return Join(reading.board.name, all);
+}
+
+std::string BoardFaultMessage(const LevelReading& reading) { return Join(reading.board.name, reading.faults); }
+
+}  // namespace Puzzle
