@@ -29,6 +29,10 @@
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/browser_settings_backend.h"
 #else
+#include "engine/data/assets.h"
+#include "engine/haptics/haptic_settings.h"
+#include "engine/haptics/haptics.h"
+#include "engine/platform/sdl/sdl_haptic_backend.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #endif
 #include "engine/render/gl/gl_render_backend.h"
@@ -69,6 +73,22 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
     PlayerData::Instance().SetCurrentLevel(code.levelIndex + 1);
     engine::AnalyticsClient::Install(nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// The pulses' strengths and lengths; the built-in ones when the file cannot be read.
+engine::HapticPulses LoadHapticPulses() {
+    try {
+        return engine::Assets::Load<engine::HapticSettings>(engine::HapticSettings::kPath).pulses;
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("Haptic pulses use their built-in strengths: ") + e.what());
+        return engine::HapticPulses{};
+    }
+}
+#endif
 
 }  // namespace
 
@@ -116,6 +136,8 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     engine::InstallPhysics();
 #ifdef __EMSCRIPTEN__
     if (!headless_) engine::Haptics::SetBackend(std::make_unique<engine::VibrationHapticBackend>());
+#else
+    if (window_) engine::Haptics::SetBackend(std::make_unique<engine::SdlHapticBackend>(LoadHapticPulses()));
 #endif
     if (options_.replay.empty()) {
 #ifdef __EMSCRIPTEN__

@@ -16,6 +16,7 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/project.h"
 #include "engine/data/type_registry.h"
+#include "engine/haptics/haptic_settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -154,6 +155,7 @@ void RegisterEngineTypes() {
     TypeRegistry::RegisterComponent<SafeArea>();
     RegisterUiAssets();
     RegisterAudioAssets();
+    TypeRegistry::RegisterAsset<HapticSettings>();
     Assets::RegisterLoader(".material", LoadMaterial);
     Assets::RegisterLoader(".mesh", LoadMesh);
 }

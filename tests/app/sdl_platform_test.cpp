@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/sdl/sdl_haptic_backend.h"
 #include "engine/platform/sdl/sdl_platform.h"
 
 namespace {
@@ -100,6 +101,22 @@ TEST(SdlDpi, WithoutADisplayDpiTouchDevicesAssumeAPhoneAndDesktopsAScreen) {
     EXPECT_FLOAT_EQ(engine::SdlPlatform::FallbackDpi(true, 3.0f), 480.0f);
     EXPECT_FLOAT_EQ(engine::SdlPlatform::FallbackDpi(false, 2.0f), 192.0f);
     EXPECT_FLOAT_EQ(engine::SdlPlatform::FallbackDpi(false, 0.0f), 96.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlRumble, WithoutAControllerOrMotorEveryPulseDoesNothingAndNothingFails) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::HapticPulses pulses;
+    engine::SdlHapticBackend rumble(pulses);
+    rumble.Play(engine::HapticType::HeavyImpact, {});  // before haptics are on
+    rumble.SetActive(true);
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_NO_THROW(rumble.Play(static_cast<engine::HapticType>(i), {false, true, {}, -1}));
+    if (rumble.DeviceCount() == 0) EXPECT_EQ(rumble.PlayedCount(), 0);
+    rumble.SetActive(false);
 }
 
 }  // namespace
