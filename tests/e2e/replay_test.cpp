@@ -134,12 +134,14 @@ TEST_F(Replays, EveryShippedLevelsDesignedAndSolvedBoardsAsCodesWinTheSameWayOnE
     const int levels = CatalogueSize();
     ASSERT_GE(levels, 1);
     for (int index = 0; index < levels; ++index) {
+        // Under the sanitizers every game started costs many times more: there
+        // every fifth level and the last stand for the catalogue, each by its
+        // designed board; the release run replays every board of every level.
+        if (kUnderSanitizers && index % 5 != 0 && index != levels - 1) continue;
         SCOPED_TRACE("level " + std::to_string(index + 1));
         Designed designed = DesignedBoard(index);
         ASSERT_TRUE(designed.ok) << "a snap point no panel entry prefers";
         std::vector<Solution> boards{designed.code.entries};
-        // Under the sanitizers every replay costs many times more; there the
-        // designed board stands for the level and the release run plays the rest.
         if (!kUnderSanitizers)
             for (const Solution& solved : designed.solutions)
                 if (solved != designed.code.entries) boards.push_back(solved);
