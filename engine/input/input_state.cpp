@@ -72,6 +72,7 @@ void InputState::ApplyTouch(const InputEvent& event) {
             touchBegan_[static_cast<std::size_t>(touch - touches_.data())] = true;
             return;
         }
+        if (touches_.size() >= kMaxTouches) return;
         touches_.push_back(Touch{event.touchId, event.position, event.position, glm::vec2(0.0f), TouchPhase::Began});
         touchBegan_.push_back(true);
         return;

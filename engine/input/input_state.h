@@ -11,6 +11,7 @@
 // Main thread only. Made on first use: Engine::Service<InputState>().
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -44,6 +45,11 @@ public:
     bool PointerReleased() const noexcept;
     // True while the pointer is a touch (touches are on the screen this frame).
     bool PointerIsTouch() const noexcept { return !touches_.empty(); }
+
+    // At most this many touches are tracked at once (screens report ten or
+    // so); a new finger beyond them is ignored, so that scripted or hostile
+    // input with countless finger ids costs a bounded time per event.
+    static constexpr std::size_t kMaxTouches = 32;
 
     // Touches of this frame, in the order they touched down; a touch that
     // ended this frame is still listed (phase Ended or Canceled).

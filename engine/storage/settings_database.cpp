@@ -122,6 +122,25 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
     return result;
 }
 
+SettingsDatabase::OpenResult SettingsDatabase::Read(const std::filesystem::path& file) {
+    SettingsDatabase reader;
+    OpenResult result;
+    try {
+        int rc = sqlite3_open_v2(file.c_str(), &reader.db_, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) throw SqliteFailure(reader.db_, rc);
+        sqlite3_extended_result_codes(reader.db_, 1);
+        reader.CheckIntegrity();
+        if (reader.CheckSchema()) result.values = reader.LoadValues(file);
+        result.status = OpenStatus::Open;
+    } catch (const DatabaseFailure& failure) {
+        result.status = failure.Unreadable() ? OpenStatus::Unreadable : OpenStatus::Failed;
+        result.reason = failure.what();
+        result.values.clear();
+    }
+    reader.Close();
+    return result;
+}
+
 void SettingsDatabase::Close() {
     begin_.reset();
     commit_.reset();

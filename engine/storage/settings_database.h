@@ -55,6 +55,11 @@ public:
     // text nor an integer that fits an int are left out with a warning.
     OpenResult Open(const std::filesystem::path& file);
     void Close();
+
+    // Checks `file` and reads every value as Open does, but read-only: the
+    // file is never created, changed or given a write-ahead log, and nothing
+    // stays open. Made for verifying a copy.
+    static OpenResult Read(const std::filesystem::path& file);
     bool IsOpen() const { return db_ != nullptr; }
 
     // Applies every change in one transaction, committed and synced before it

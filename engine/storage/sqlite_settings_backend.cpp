@@ -122,9 +122,7 @@ bool SqliteSettingsBackend::KeepLastGood() {
     std::optional<std::string> failure = database_.BackUpTo(fresh);
     if (!failure) {
         // Verified before it replaces the last good copy: a sound store holding what we hold.
-        SettingsDatabase check;
-        SettingsDatabase::OpenResult copy = check.Open(fresh);
-        check.Close();
+        SettingsDatabase::OpenResult copy = SettingsDatabase::Read(fresh);
         if (copy.status != SettingsDatabase::OpenStatus::Open) failure = copy.reason;
         else if (copy.values != values_) failure = "the copy does not hold the saved values";
     }

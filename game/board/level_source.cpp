@@ -51,6 +51,12 @@ struct Token {
     int rotation = 0;  // degrees about y
 };
 
+// "^" far, ">" right, "v" near, "<" left, as degrees about y.
+const std::map<std::string, int>& Headings() {
+    static const std::map<std::string, int> headings = {{"^", 0}, {">", 90}, {"v", 180}, {"<", 270}};
+    return headings;
+}
+
 Token ReadToken(const std::string& text, const std::string& where) {
     Token token;
     if (text == "." || text == "_") {
@@ -66,9 +72,8 @@ Token ReadToken(const std::string& text, const std::string& where) {
     if (lower == 'o' && token.buildable) throw std::runtime_error(where + ": the ball is written 'o', not 'O'");
     const std::string rest = text.substr(1);
     if (kind->second.hasHeading) {
-        static const std::map<std::string, int> headings = {{"^", 0}, {">", 90}, {"v", 180}, {"<", 270}};
-        auto heading = headings.find(rest);
-        if (heading == headings.end()) throw std::runtime_error(where + ": '" + text + "' needs a heading: ^ > v <");
+        auto heading = Headings().find(rest);
+        if (heading == Headings().end()) throw std::runtime_error(where + ": '" + text + "' needs a heading: ^ > v <");
         token.rotation = heading->second;
     } else if (kind->second.isMirror) {
         if (rest == "\\") token.rotation = 0;
@@ -76,9 +81,8 @@ Token ReadToken(const std::string& text, const std::string& where) {
         else throw std::runtime_error(where + ": a mirror is 'm/' or 'm\\', not '" + text + "'");
     } else if (!rest.empty()) {
         // Holes and gates may be turned to face the ball; it changes only their look.
-        static const std::map<std::string, int> headings = {{"^", 0}, {">", 90}, {"v", 180}, {"<", 270}};
-        auto heading = headings.find(rest);
-        if ((lower != 'h' && lower != 'g') || heading == headings.end())
+        auto heading = Headings().find(rest);
+        if ((lower != 'h' && lower != 'g') || heading == Headings().end())
             throw std::runtime_error(where + ": '" + text + "' takes no heading");
         token.rotation = heading->second;
     }

@@ -281,6 +281,11 @@ void LevelBuilder::Update() {
         throw engine::Error("The location scene '" + name + "' is not loaded, so it cannot be made the active scene.");
 }
 
+void LevelBuilder::OnDestroy() {
+    for (const auto& load : loads_) load->Completed().RemoveListener(engine::Action::Method<&LevelBuilder::OnLoadCompleted>(this));
+    loads_.clear();
+}
+
 void LevelBuilder::Reflect(engine::FieldVisitor& v) {
     v.Field("RandomizeLevelsAfterCycle", RandomizeLevelsAfterCycle);
     v.Field("errorScreen", errorScreen);

@@ -71,6 +71,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Stops listening to loads still under way (a restart may come first).
+    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/headless/headless_world.h"
 
 namespace {
@@ -85,6 +86,25 @@ TEST(InputState, PointerFollowsTheFirstTouchOnly) {
     // The remaining finger becomes the pointer; it was already down, so no new press.
     EXPECT_EQ(Pointer(), "-H- @600,600 n=1 Stationary");
     EXPECT_THROW(Input::GetTouch(1), std::out_of_range);
+}
+
+TEST(InputState, FingersBeyondTheTrackedOnesAreIgnoredUntilOneLifts) {
+    HeadlessWorld world;
+    auto& platform = world.Platform();
+    const int many = static_cast<int>(engine::InputState::kMaxTouches) + 100;
+    for (int id = 0; id < many; ++id) platform.TouchDown(id, {1, 1});
+    world.Step();
+    EXPECT_EQ(Input::TouchCount(), static_cast<int>(engine::InputState::kMaxTouches));
+    EXPECT_EQ(Input::GetTouch(0).id, 0);
+    // An ignored finger's moves and ends are dropped like those of any unknown finger.
+    platform.TouchUp(many - 1, {1, 1});
+    platform.TouchUp(0, {1, 1});
+    world.Step();
+    world.Step();
+    platform.TouchDown(many, {2, 2});  // a place is free again
+    world.Step();
+    EXPECT_EQ(Input::TouchCount(), static_cast<int>(engine::InputState::kMaxTouches));
+    EXPECT_EQ(Input::GetTouch(Input::TouchCount() - 1).id, many);
 }
 
 }  // namespace

@@ -126,6 +126,19 @@ TEST_F(LevelChoice, StartUpPublishesTheChoiceAndActivatesTheLocation) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "Park");
 }
 
+TEST_F(LevelChoice, ARestartBeforeTheLevelIsInLeavesNoListenerOfTheOldStartUp) {
+    GameSettings::Instance()->LevelsSettings->Levels[0].Scene.path = "assets/levels/Level_2.scene";
+    engine::SceneManager::LoadSceneAsync("Loading");
+    world.Step();  // the builder asks for its three scenes
+    // A new start-up asked for in the same frame: the old builder goes before its loads report back.
+    engine::SceneManager::LoadSceneAsync("Loading");
+    world.Step();
+    world.Step();
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 1);
+    EXPECT_TRUE(LevelBuilder::LoadError().empty());
+    EXPECT_TRUE(world.Log().Lines(engine::LogLevel::Error).empty()) << world.Log().Lines(engine::LogLevel::Error).front();
+}
+
 TEST_F(LevelChoice, DebugOverrideOnlyInsideTheEditor) {
     PlayerData::Instance().SetCurrentLevel(5);
     engine::SceneManager::SetIsEditor(true);
