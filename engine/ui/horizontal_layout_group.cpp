@@ -1,5 +1,6 @@
 #include "engine/ui/horizontal_layout_group.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -15,12 +16,22 @@ void HorizontalLayoutGroup::ArrangeChildren() {
     glm::vec2 align = AlignmentFromTopLeft(ChildAlignment());
     auto count = static_cast<float>(children.size());
 
+    const bool shrinkable = shrinkToFit_ && !controlWidth_;
     std::vector<float>& widths = widths_;
     widths.clear();
     float total = spacing_ * (count - 1);
     for (RectTransform* child : children) {
-        widths.push_back(controlWidth_ ? PreferredSize(*child, RectTransform::Axis::Horizontal) : child->Size().x);
+        widths.push_back(controlWidth_ || shrinkable ? PreferredSize(*child, RectTransform::Axis::Horizontal)
+                                                     : child->Size().x);
         total += widths.back();
+    }
+    float scale = 1.0f;
+    float spacing = spacing_;
+    if (shrinkable && total > inner.x && total > 0) {
+        scale = std::max(inner.x, 0.0f) / total;
+        for (float& width : widths) width *= scale;
+        spacing *= scale;
+        total = inner.x;
     }
     float surplus = inner.x - total;
     float slotExtra = 0;
@@ -34,13 +45,13 @@ void HorizontalLayoutGroup::ArrangeChildren() {
         RectTransform& child = *children[i];
         float slot = widths[i] + slotExtra;
         float width = controlWidth_ ? slot : widths[i];
-        float height = child.Size().y;
+        float height = shrinkable ? PreferredSize(child, RectTransform::Axis::Vertical) * scale : child.Size().y;
         if (controlHeight_)
             height = expandHeight_ ? inner.y : PreferredSize(child, RectTransform::Axis::Vertical);
         glm::vec2 topLeft{x + (slot - width) * align.x,
                           static_cast<float>(padding.top) + (inner.y - height) * align.y};
         Place(child, topLeft, {width, height});
-        x += slot + spacing_;
+        x += slot + spacing;
     }
 }
 
@@ -51,6 +62,7 @@ void HorizontalLayoutGroup::Reflect(FieldVisitor& v) {
     v.Field("childControlHeight", controlHeight_);
     v.Field("childForceExpandWidth", expandWidth_);
     v.Field("childForceExpandHeight", expandHeight_);
+    v.Field("childShrinkToFit", shrinkToFit_);
 }
 
 }  // namespace engine

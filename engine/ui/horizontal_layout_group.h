@@ -11,6 +11,12 @@
 // Heights: with ChildControlHeight a child is as tall as the padded group
 // when ChildForceExpandHeight is set, else its preferred height; without it a
 // child keeps its height. Either way it is aligned vertically by ChildAlignment.
+//
+// ChildShrinkToFit (without ChildControlWidth): when the row is wider than the
+// padded group, every child and the spacing shrink by one factor, width and
+// height alike, so the whole row shows. A child's natural size is then its
+// preferred size (a LayoutElement's, else its present size), so give the
+// children a LayoutElement if the row should grow back as children leave.
 
 #include "engine/ui/layout_group.h"
 
@@ -29,6 +35,8 @@ public:
     void SetChildForceExpandWidth(bool expand) noexcept { expandWidth_ = expand; }
     bool ChildForceExpandHeight() const noexcept { return expandHeight_; }
     void SetChildForceExpandHeight(bool expand) noexcept { expandHeight_ = expand; }
+    bool ChildShrinkToFit() const noexcept { return shrinkToFit_; }
+    void SetChildShrinkToFit(bool shrink) noexcept { shrinkToFit_ = shrink; }
 
     void ArrangeChildren() override;
     void Reflect(FieldVisitor& visitor) override;
@@ -38,6 +46,7 @@ private:
     float spacing_ = 0.0f;
     bool controlWidth_ = false;
     bool controlHeight_ = false;
+    bool shrinkToFit_ = false;
     bool expandWidth_ = false;
     bool expandHeight_ = false;
 };

@@ -93,4 +93,39 @@ TEST(HorizontalLayoutGroup, PlacesChildrenInARow) {
     }
 }
 
+// A row too wide for its group shrinks, children and spacing alike, so every
+// child shows; once enough children leave it is back at its natural size.
+TEST(HorizontalLayoutGroup, ShrinksARowTooWideToFitAndGrowsBackAsChildrenLeave) {
+    UiWorld ui;
+    auto& row = ui.Make("Row", Placement{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1000, 300}});
+    auto& group = row.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    group.SetSpacing(30);
+    group.SetPadding({20, 20, 0, 0});
+    group.SetChildAlignment(TextAnchor::MiddleCenter);
+    group.SetChildShrinkToFit(true);
+    std::vector<engine::RectTransform*> entries;
+    for (int i = 0; i < 6; ++i) {
+        auto& entry = ui.Make("Entry", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 250}}, &row);
+        auto& element = entry.GetGameObject().AddComponent<engine::LayoutElement>();
+        element.SetPreferredWidth(250);
+        element.SetPreferredHeight(250);
+        entries.push_back(&entry);
+    }
+    ui.world.Step();
+    // 6 x 250 + 5 x 30 = 1650 into 960: all shrink by 960 / 1650.
+    const float k = 960.0f / 1650.0f;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(RectNear(entries[static_cast<std::size_t>(i)]->ScreenRect(),
+                             Rect{20 + i * (250 + 30) * k, 150 - 125 * k, 250 * k, 250 * k}))
+            << "entry " << i;
+
+    for (int i = 3; i < 6; ++i) entries[static_cast<std::size_t>(i)]->GetGameObject().SetActive(false);
+    ui.world.Step();
+    // 3 x 250 + 2 x 30 = 810 fits: natural size, centred.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(RectNear(entries[static_cast<std::size_t>(i)]->ScreenRect(),
+                             Rect{95 + i * 280.0f, 25, 250, 250}))
+            << "entry " << i << " after three left";
+}
+
 }  // namespace
