@@ -9,6 +9,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/render/trail_renderer.h"
 #include "game/ball/ball.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
@@ -32,6 +33,10 @@ void LevelPreparer::OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBas
     if (!ballTrail) throw engine::NullReferenceError("The level preparer has no ball trail set.");
     auto& attacher = ballTrail->GetGameObject().AddComponent<BoneAttacher>();
     attacher.Bone = &GameRoot::Instance().Ball()->GetTransform();
+    // The trail starts at the ball: moved there at once and emptied, so no
+    // ribbon runs from where the trail stood to the ball's start.
+    ballTrail->SetPosition(attacher.Bone->Position());
+    if (auto* trail = ballTrail->GetGameObject().GetComponent<engine::TrailRenderer>()) trail->Clear();
 
     GameRoot::Instance().Fire(GameTriggers::Loaded);
 }
