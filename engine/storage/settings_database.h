@@ -67,8 +67,9 @@ public:
     // which case none of the changes is stored.
     std::optional<std::string> Write(const std::vector<SettingChange>& changes);
 
-    // Copies the whole open database into `target` (created or replaced) with
-    // SQLite's online backup, synced to disk. Returns nothing on success, or
+    // Copies the whole open database, as a reader sees it now, into `target`
+    // (created or replaced): a database file of its own with a rollback
+    // journal, written in one go and synced to disk. Returns nothing on success, or
     // the reason of the failure.
     std::optional<std::string> BackUpTo(const std::filesystem::path& target);
 

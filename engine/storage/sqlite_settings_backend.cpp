@@ -145,15 +145,21 @@ std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) co
 }
 
 bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value) {
+    auto found = values_.find(key);
+    if (found != values_.end() && found->second == value && IsSavedAsHeld()) return true;
     values_.insert_or_assign(std::string(key), value);
     return Save(key, std::move(value));
 }
 
 bool SqliteSettingsBackend::Delete(std::string_view key) {
     auto found = values_.find(key);
+    if (found == values_.end() && IsSavedAsHeld()) return true;
     if (found != values_.end()) values_.erase(found);
     return Save(key, std::nullopt);
 }
+
+// True when the file holds exactly the values held in memory.
+bool SqliteSettingsBackend::IsSavedAsHeld() const { return database_.IsOpen() && unsaved_.empty(); }
 
 // Writes this change together with every change that is still unsaved, so
 // that a store that failed once catches up as soon as writing works again.
