@@ -169,6 +169,8 @@ SettingsDatabase::OpenResult SettingsDatabase::Read(const std::filesystem::path&
 }
 
 void SettingsDatabase::Close() {
+    syncFull_.reset();
+    syncNormal_.reset();
     begin_.reset();
     commit_.reset();
     rollback_.reset();
@@ -189,7 +191,9 @@ void SettingsDatabase::CheckIntegrity() {
 
 void SettingsDatabase::UseWriteAheadLog(const std::filesystem::path& file) {
     std::vector<std::string> mode = QueryColumn(db_, "PRAGMA journal_mode=WAL");
-    if (mode.size() != 1 || mode.front() != "wal") {
+    writeAheadLog_ = mode.size() == 1 && mode.front() == "wal";
+    commitsWaitForDisk_ = true;
+    if (!writeAheadLog_) {
         Log::Warning("Stored settings: " + file.string() +
                      " cannot use a write-ahead log here; it keeps a rollback journal instead.");
     }
@@ -239,6 +243,8 @@ SettingsMap SettingsDatabase::LoadValues(const std::filesystem::path& file) {
 }
 
 void SettingsDatabase::PrepareStatements() {
+    syncFull_ = Prepare("PRAGMA synchronous=FULL");
+    syncNormal_ = Prepare("PRAGMA synchronous=NORMAL");
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
@@ -277,9 +283,15 @@ void SettingsDatabase::Apply(const SettingChange& change) {
     Execute(statement);
 }
 
-std::optional<std::string> SettingsDatabase::Write(const std::vector<SettingChange>& changes) {
+std::optional<std::string> SettingsDatabase::Write(const std::vector<SettingChange>& changes, bool synced) {
     if (!db_) return std::string("no settings file is open");
     try {
+        // Only a write-ahead log stays sound when a commit does not wait for the disk.
+        const bool waitForDisk = synced || !writeAheadLog_;
+        if (waitForDisk != commitsWaitForDisk_) {
+            Execute(waitForDisk ? syncFull_.get() : syncNormal_.get());
+            commitsWaitForDisk_ = waitForDisk;
+        }
         Execute(begin_.get());
         for (const SettingChange& change : changes) Apply(change);
         Execute(commit_.get());

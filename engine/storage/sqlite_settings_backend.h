@@ -4,7 +4,9 @@
 //
 // Writes. Every Set and Delete is committed in its own transaction, synced
 // to the disk, before it returns true: a change that was acknowledged
-// survives the process being killed at any moment. Writing the value a key
+// survives the process being killed at any moment. An Unsynced Set is
+// committed to the log without waiting for the disk (see WriteDurability);
+// the next synced commit takes it to the disk with its own. Writing the value a key
 // already holds (or deleting an absent key) changes nothing and writes
 // nothing, when no earlier change is waiting to be saved. The file keeps a
 // write-ahead log ("-wal" and "-shm" side files next to it).
@@ -67,7 +69,8 @@ public:
     static std::unique_ptr<SqliteSettingsBackend> OpenInDataFolder();
 
     std::optional<SettingValue> Find(std::string_view key) const override;
-    bool Set(std::string_view key, SettingValue value) override;
+    bool Set(std::string_view key, SettingValue value,
+             WriteDurability durability = WriteDurability::Synced) override;
     bool Delete(std::string_view key) override;
     // See "The last good copy" above. Logs a warning and returns false when no
     // verified copy could be made (the last one, if any, is kept then).
@@ -93,7 +96,7 @@ private:
     // file removed again) when there is none or it does not open.
     bool RestoreLastGood(SettingsDatabase::OpenResult& opened);
     bool IsSavedAsHeld() const;
-    bool Save(std::string_view key, std::optional<SettingValue> value);
+    bool Save(std::string_view key, std::optional<SettingValue> value, WriteDurability durability);
 
     std::filesystem::path file_;
     SettingsDatabase database_;
