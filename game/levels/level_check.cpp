@@ -7,7 +7,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/data/file_stamp.h"
-#include "engine/data/project.h"
+#include "engine/data/parsed_files.h"
 #include "game/board/level_reader.h"
 
 namespace {
@@ -40,14 +40,17 @@ std::string LevelCheck::BoardFaults(const std::string& scenePath, int exitLimit,
 
     Verdict verdict{exitLimit, name, {}, {}};
     bool everyFileRead = true;
-    const Puzzle::ProjectFileReader read = [&](const std::string& path) -> std::optional<std::string> {
+    // The files come parsed from the run's parsed-file cache, which the scene loads share.
+    const Puzzle::ProjectDocumentReader read = [&](const std::string& path,
+                                                   std::string& error) -> std::shared_ptr<const nlohmann::json> {
         // Stamped before reading: a file changed while it is read differs at the next check.
         verdict.files.emplace_back(path, engine::StampOf(path));
         try {
-            return engine::Project::ReadText(path);
-        } catch (const engine::Error&) {
+            return engine::ParsedFiles::Get(path);
+        } catch (const engine::Error& e) {
             everyFileRead = false;
-            return std::nullopt;
+            error = std::string("cannot be read (") + e.what() + ")";
+            return nullptr;
         }
     };
     const Puzzle::LevelReading reading = Puzzle::ReadLevel(read, scenePath, exitLimit, name);
