@@ -31,26 +31,28 @@
 // ------------------------------------------------------------ allocation count
 //
 // Every heap allocation of the process is counted, from any thread and any
-// library (operator new, the physics library, the C library): malloc and its
-// kin are replaced here and go on to the C library's own. With
+// library (operator new, the physics library, SQLite...): malloc and its kin
+// are replaced here and go on to the C library's own (the C library's calls
+// to its own malloc from inside are not seen). With
 // DEFLECT_ALLOC_TRACE set, each allocation inside a counted frame prints a
 // backtrace to stderr (link with -rdynamic for function names, or feed the
-// addresses to addr2line).
+// addresses to addr2line). Under AddressSanitizer, which owns the allocator,
+// nothing is counted and the allocs mode says so.
 
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
+#if defined(__SANITIZE_ADDRESS__)
+#define DEFLECT_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEFLECT_BENCH_SANITIZED 1
+#endif
+#endif
 
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gTrace{false};
 thread_local bool gInTrace = false;
 
-void Counted() {
+[[maybe_unused]] void Counted() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (!gTrace.load(std::memory_order_relaxed) || gInTrace) return;
     gInTrace = true;
@@ -63,7 +65,14 @@ void Counted() {
 }
 }  // namespace
 
+#ifndef DEFLECT_BENCH_SANITIZED
 extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
 void* malloc(std::size_t size) {
     Counted();
     return __libc_malloc(size);
@@ -89,6 +98,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
 
 namespace {
 
@@ -155,6 +165,12 @@ void Building(int frames) {
 }
 
 void Allocations(int frames, int levels) {
+#ifdef DEFLECT_BENCH_SANITIZED
+    (void)frames;
+    (void)levels;
+    std::fprintf(stderr, "allocations are not counted in a sanitizer build; use the release build\n");
+    return;
+#endif
     {
         Game game(false);
         if (!game.RunUntil(GameStates::Building)) std::exit(1);
