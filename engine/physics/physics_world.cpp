@@ -181,6 +181,7 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
     ++record.generation;
     record.desc = desc;
     record.contactOffset = ResolveOffset(desc.contactOffset);
+    record.partners.reserve(ShapeRecord::kReservedPartners);
     impl_->maxContactOffset = std::max(impl_->maxContactOffset, record.contactOffset);
     record.object = std::make_unique<btCollisionObject>();
     record.object->setUserIndex(static_cast<int>(slot));

@@ -15,6 +15,10 @@
 namespace engine {
 
 struct ShapeRecord {
+    // Room for partners made with the shape, so that a first contact while
+    // the game runs does not allocate (the list keeps its room after that).
+    static constexpr std::size_t kReservedPartners = 4;
+
     std::uint32_t generation = 0;
     bool alive = false;
     ShapeDesc desc;

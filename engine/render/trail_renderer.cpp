@@ -83,7 +83,10 @@ void TrailRenderer::Reflect(FieldVisitor& v) {
     SetTime(time_);
 }
 
-void TrailRenderer::OnEnable() { RenderSystem::Current().Add(*this); }
+void TrailRenderer::OnEnable() {
+    points_.reserve(kReservedPoints);
+    RenderSystem::Current().Add(*this);
+}
 
 void TrailRenderer::OnDisable() {
     if (RenderSystem* system = RenderSystem::CurrentOrNull()) system->Remove(*this);
