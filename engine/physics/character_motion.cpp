@@ -53,6 +53,12 @@ CharacterMotion::CharacterMotion(PhysicsWorld& world, const glm::vec3& center, c
     : world_(world), shape_(shape), center_(center), owner_(owner),
       id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {
     hits_.reserve(kMaxSlides);  // a move makes at most one hit per slide
+    PrepareQueries();
+}
+
+void CharacterMotion::PrepareQueries() {
+    world_.PrepareQuery(CapsuleOf(shape_, 0.0f), PoseAt(center_));
+    world_.PrepareQuery(CapsuleOf(shape_, std::max(shape_.skinWidth, kMinInflation)), PoseAt(center_));
 }
 
 CharacterMotion::~CharacterMotion() { world_.DestroyShape(id_); }
@@ -73,6 +79,7 @@ void CharacterMotion::SetShape(const CharacterShape& shape) {
     world_.SetGeometry(id_, CapsuleOf(shape_, 0.0f));
     world_.SetContactOffset(id_, shape_.skinWidth + PhysicsSettings::DefaultContactOffset());
     clearRevision_ = ~0ull;
+    PrepareQueries();
 }
 
 int CharacterMotion::Layer() const { return world_.Desc(id_).layer; }

@@ -141,6 +141,10 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
     return hit;
 }
 
+void PhysicsWorld::PrepareQuery(const ShapeGeometry& geometry, const ShapePose& pose) const {
+    impl_->QueryShape(ResolveShape(geometry, pose));
+}
+
 void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                                 std::vector<Penetration>& out) const {
     const WorldShape resolved = ResolveShape(geometry, pose);
