@@ -84,6 +84,8 @@ private:
     bool emitting_ = true;
     std::vector<TrailPoint> points_;
     std::unique_ptr<Mesh> geometry_;
+    std::vector<TrailPoint> line_;  // the ribbon's points, kept for the next BuildGeometry
+    MeshData geometryData_;         // the lists the next BuildGeometry fills
 };
 
 }  // namespace engine
