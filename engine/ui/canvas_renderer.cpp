@@ -273,6 +273,7 @@ struct CanvasRenderer::CanvasCache {
     Signature scratch;
     std::vector<std::uint32_t> signature;
     std::vector<ScreenBatch> batches;
+    std::vector<Font*> fonts;  // the fonts of the last build's texts
     bool used = false;
 };
 
@@ -344,7 +345,8 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
     Signature& sig = cache.scratch;
     sig.Data().clear();
     sig.Put(defaultFont ? defaultFont->Id() : ObjectId{0});
-    std::vector<Font*> fonts;
+    std::vector<Font*>& fonts = cache.fonts;
+    fonts.clear();
     for (const DrawEntry& e : entries) {
         const Graphic& g = *e.graphic;
         glm::vec4 color = g.DrawColor(e.alpha);
