@@ -8,6 +8,10 @@
 //   allocs     heap allocations per frame: in that idle Building frame, and
 //              in the Game phase while the ball rolls, over the first levels
 //              the autoplayer plays (up to [levels], 10 unless given)
+//   allocs-gl  the same rolling frames with the GL renderer in a window
+//              (SDL_VIDEODRIVER=offscreen for none on screen); the GL
+//              driver's own allocations count too (a software driver's
+//              shader compiles, for one)
 // Prints one RESULT line per measurement.
 
 #include <atomic>
@@ -111,12 +115,14 @@ struct Game {
     std::filesystem::path data;
     std::unique_ptr<GameApp> app;
 
-    explicit Game(bool autoplay) {
+    // `window`: the GL renderer in an SDL window (the driver SDL_VIDEODRIVER names), else headless.
+    explicit Game(bool autoplay, bool window = false) {
         data = std::filesystem::temp_directory_path() /
                ("deflect_frame_bench_" + std::to_string(Clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(data);
         AppOptions options;
-        options.headless = true;
+        options.headless = !window;
+        if (window) options.size = {540, 960};
         options.autoplay = autoplay;
         options.dataDir = data.string();
         options.seed = 1;
@@ -164,14 +170,14 @@ void Building(int frames) {
     std::printf("RESULT bench=frame case=idle_building frames=%d us_per_frame=%.4f\n", frames, s * 1e6 / frames);
 }
 
-void Allocations(int frames, int levels) {
+void Allocations(int frames, int levels, bool window) {
 #ifdef DEFLECT_BENCH_SANITIZED
     (void)frames;
     (void)levels;
     std::fprintf(stderr, "allocations are not counted in a sanitizer build; use the release build\n");
     return;
 #endif
-    {
+    if (!window) {
         Game game(false);
         if (!game.RunUntil(GameStates::Building)) std::exit(1);
         for (int i = 0; i < 120; ++i) game.app->Frame();
@@ -184,7 +190,7 @@ void Allocations(int frames, int levels) {
         // Frames that begin and end with the ball rolling, from the sixth of
         // each level on (the launch settles); the frame that ends a level is
         // not counted.
-        Game game(true);
+        Game game(true, window);
         void* warm[1];
         backtrace(warm, 1);  // loads what backtrace needs before anything is counted
         const bool trace = std::getenv("DEFLECT_ALLOC_TRACE") != nullptr;
@@ -212,8 +218,8 @@ void Allocations(int frames, int levels) {
             while (game.State() == GameStates::Game) game.app->Frame();
         }
         std::printf(
-            "RESULT bench=allocs case=level_running levels=%d frames=%d allocs_per_frame=%.4f frames_allocating=%d\n",
-            played, counted, counted ? double(allocations) / counted : 0.0, allocating);
+            "RESULT bench=allocs case=%s levels=%d frames=%d allocs_per_frame=%.4f frames_allocating=%d\n",
+            window ? "level_running_gl" : "level_running", played, counted, counted ? double(allocations) / counted : 0.0, allocating);
     }
 }
 
@@ -227,10 +233,10 @@ int main(int argc, char** argv) {
         Empty(frames);
     } else if (mode == "building") {
         Building(frames);
-    } else if (mode == "allocs") {
-        Allocations(frames, levels);
+    } else if (mode == "allocs" || mode == "allocs-gl") {
+        Allocations(frames, levels, mode == "allocs-gl");
     } else {
-        std::fprintf(stderr, "usage: frame_bench empty|building|allocs [frames] [levels]\n");
+        std::fprintf(stderr, "usage: frame_bench empty|building|allocs|allocs-gl [frames] [levels]\n");
         return 2;
     }
     return 0;
