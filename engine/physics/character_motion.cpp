@@ -51,7 +51,9 @@ ShapeDesc CapsuleDesc(const glm::vec3& center, const CharacterShape& shape, int 
 CharacterMotion::CharacterMotion(PhysicsWorld& world, const glm::vec3& center, const CharacterShape& shape, int layer,
                                  std::uint64_t handle, std::uint64_t owner)
     : world_(world), shape_(shape), center_(center), owner_(owner),
-      id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {}
+      id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {
+    hits_.reserve(kMaxSlides);  // a move makes at most one hit per slide
+}
 
 CharacterMotion::~CharacterMotion() { world_.DestroyShape(id_); }
 
