@@ -313,7 +313,8 @@ std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::pat
     // The image a reader sees now: the file with the log's committed pages folded in.
     sqlite3_int64 size = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> image(sqlite3_serialize(db_, "main", &size, 0), sqlite3_free);
-    if (!image || size < 100) return std::string("the settings could not be read for the copy (") + sqlite3_errmsg(db_) + ")";
+    if (!image || size < 100)
+        return std::string("the settings could not be read for the copy (") + sqlite3_errmsg(db_) + ")";
     // The copy is a plain file of its own, with no write-ahead log beside it:
     // header bytes 18 and 19 name the journal kind, 1 being a rollback journal.
     image.get()[18] = 1;

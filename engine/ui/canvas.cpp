@@ -31,7 +31,8 @@ void VisitTree(const GameObject& object, CanvasGroupState state,
 // Every layout group on `object` and below, active or not, parents before children.
 void CollectLayoutGroups(GameObject& object, std::vector<LayoutGroup*>& groups) {
     for (const auto& component : object.Components())
-        if (component->IsKind(component_kind::kLayoutGroup)) groups.push_back(static_cast<LayoutGroup*>(component.get()));
+        if (component->IsKind(component_kind::kLayoutGroup))
+            groups.push_back(static_cast<LayoutGroup*>(component.get()));
     for (Transform* child : object.GetTransform().Children()) CollectLayoutGroups(child->GetGameObject(), groups);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/data/project.h"
 #include "game/levels/level_check.h"
+#include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 class LevelCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("deflect_level_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = folder_.Path();
         fs::create_directories(root_ / "assets/levels");
         fs::copy(fs::path(DEFLECT_SOURCE_DIR) / "assets/prefabs", root_ / "assets/prefabs", fs::copy_options::recursive);
         engine::Project::SetRoot(root_);
@@ -29,7 +28,6 @@ protected:
     void TearDown() override {
         LevelCheck::Clear();
         engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
-        fs::remove_all(root_);
     }
 
     // Writes the file and moves its modification time on, as an edit a while later would.
@@ -52,6 +50,7 @@ protected:
                at("blocks/gates.prefab", 0, 10) + "," + at("blocks/reflector.prefab", 0, reflectorZ, buildable) + "]}";
     }
 
+    storage_test::TempFolder folder_;
     fs::path root_;
 };
 
