@@ -163,9 +163,11 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesThroughOutagesErrorsAndKills) {
         "DEFLECT_ANALYTICS_URL=http://127.0.0.1:" + std::to_string(port) + "/events", "no_proxy=127.0.0.1",
         "NO_PROXY=127.0.0.1"};
     auto game = [&](const std::filesystem::path& log) {
+        // It plays until it is killed: its caps on levels and game time lie far beyond the test (a fast
+        // build reaches the default cap of game time within seconds).
         return std::make_unique<Child>(std::vector<std::string>{DEFLECT_GAME_EXE, "--headless", "--autoplay",
-                                                                "--levels", "100000", "--data-dir",
-                                                                (folder / "data").string()},
+                                                                "--levels", "100000", "--max-seconds", "1000000000",
+                                                                "--data-dir", (folder / "data").string()},
                                        log, environment);
     };
     auto collector = [&](const std::string& plan, const std::filesystem::path& log) {
