@@ -2,14 +2,18 @@
 // Event: a list of listeners raised in the order they were added.
 // * Raising walks a snapshot of the list: listeners added while it is raised
 //   run from the next raise; listeners removed while it is raised still run
-//   in this one if they were in the snapshot.
+//   in this one if they were in the snapshot. The snapshot shares the
+//   listeners (each is kept once, on the heap, when added) and holds up to
+//   kInlineSnapshot of them in place, so raising allocates nothing.
 // * An exception escaping a listener is logged as an error naming the listener
 //   and the event, and the next listener runs.
 // * The same listener may be added twice (HasListener tells); RemoveListener
 //   takes away the most recently added equal listener.
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,17 +28,19 @@ class Event {
 public:
     using Listener = Delegate<void(A...)>;
 
+    static constexpr std::size_t kInlineSnapshot = 8;
+
     explicit Event(std::string name = "event") : name_(std::move(name)) {}
 
     // An empty listener is ignored.
     void AddListener(Listener listener) {
-        if (listener) listeners_.push_back(std::move(listener));
+        if (listener) listeners_.push_back(std::make_shared<const Listener>(std::move(listener)));
     }
 
     // Returns false when no equal listener was found.
     bool RemoveListener(const Listener& listener) {
         for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
-            if (*it == listener) {
+            if (**it == listener) {
                 listeners_.erase(std::next(it).base());
                 return true;
             }
@@ -43,7 +49,7 @@ public:
     }
 
     bool HasListener(const Listener& listener) const {
-        return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+        return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& kept) { return *kept == listener; });
     }
 
     void RemoveAllListeners() { listeners_.clear(); }
@@ -51,8 +57,18 @@ public:
     const std::string& Name() const noexcept { return name_; }
 
     void Invoke(A... args) const {
-        const auto snapshot = listeners_;
-        for (const auto& listener : snapshot) {
+        const std::size_t count = listeners_.size();
+        std::array<std::shared_ptr<const Listener>, kInlineSnapshot> inPlace;
+        std::vector<std::shared_ptr<const Listener>> onHeap;
+        const std::shared_ptr<const Listener>* snapshot = inPlace.data();
+        if (count > kInlineSnapshot) {
+            onHeap = listeners_;
+            snapshot = onHeap.data();
+        } else {
+            std::copy(listeners_.begin(), listeners_.end(), inPlace.begin());
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Listener& listener = *snapshot[i];
             try {
                 listener(args...);
             } catch (...) {
@@ -71,7 +87,7 @@ public:
     }
 
 private:
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<const Listener>> listeners_;
     std::string name_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,28 @@ TEST(Event, ListenersMayRemoveThemselvesAndAddOthersWhileRaised) {
     event.Invoke(1);
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"self1", "late2"}));
+}
+
+// The first listener takes every listener away: the others were in this
+// raise's snapshot, so they still run in it (kept alive though removed), and
+// never again. With few listeners the snapshot is held in place, with many on
+// the heap.
+TEST(Event, ListenersRemovedDuringARaiseRunInItAndNotAfter) {
+    for (std::size_t count : {std::size_t{3}, engine::Event<int>::kInlineSnapshot + 4}) {
+        engine::Event<int> event;
+        std::vector<int> calls;
+        event.AddListener(engine::ActionOf<int>([&](int) { event.RemoveAllListeners(); }));
+        for (std::size_t i = 1; i < count; ++i) {
+            auto text = std::make_shared<std::string>(std::to_string(i));  // owned by the listener alone
+            event.AddListener(engine::ActionOf<int>([&calls, text](int v) { calls.push_back(v * 100 + std::stoi(*text)); }));
+        }
+        event.Invoke(1);
+        event.Invoke(2);
+        std::vector<int> expected;
+        for (std::size_t i = 1; i < count; ++i) expected.push_back(100 + static_cast<int>(i));
+        EXPECT_EQ(calls, expected) << count << " listeners";
+        EXPECT_EQ(event.ListenerCount(), 0u);
+    }
 }
 
 TEST(Event, SameListenerTwiceIsDetectableAndRemovedOneAtATime) {
