@@ -15,9 +15,10 @@ void InputState::Enqueue(const InputEvent& event) { queue_.push_back(event); }
 void InputState::Update() {
     BeginFrame();
     // Taken out first: a listener reached from Apply may queue more for the next frame.
-    std::vector<InputEvent> events;
-    events.swap(queue_);
-    for (const InputEvent& event : events) Apply(event);
+    // Both lists keep their room from frame to frame.
+    applying_.swap(queue_);
+    for (const InputEvent& event : applying_) Apply(event);
+    applying_.clear();
     if (!touches_.empty()) pointerPosition_ = touches_.front().position;
 }
 

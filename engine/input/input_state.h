@@ -74,6 +74,7 @@ private:
     Engine& engine_;
     std::uint64_t hook_ = 0;
     std::vector<InputEvent> queue_;
+    std::vector<InputEvent> applying_;  // the events Update is applying
 
     std::vector<Touch> touches_;
     std::vector<bool> touchBegan_;  // parallel to touches_: it touched down this frame
