@@ -221,6 +221,36 @@ void Allocations(int frames, int levels, bool window) {
             "RESULT bench=allocs case=%s levels=%d frames=%d allocs_per_frame=%.4f frames_allocating=%d\n",
             window ? "level_running_gl" : "level_running", played, counted, counted ? double(allocations) / counted : 0.0, allocating);
     }
+    if (!window) {
+        // The autoplayer's Building and PowerSelect phases of each level: its
+        // drags and the power slider, and the drops that make blocks and
+        // store the unfinished board (those are the frames that may allocate).
+        Game game(true);
+        const bool trace = std::getenv("DEFLECT_ALLOC_TRACE") != nullptr;
+        int counted = 0, allocating = 0, played = 0;
+        long allocations = 0;
+        auto building = [&game] {
+            return game.State() == GameStates::Building || game.State() == GameStates::PowerSelect;
+        };
+        while (played < levels && game.RunUntil(GameStates::Building)) {
+            while (building()) {
+                const long before = gAllocations.load();
+                gTrace = trace;
+                game.app->Frame();
+                gTrace = false;
+                if (trace) std::fprintf(stderr, "--- building frame %d of level %d\n", counted, played + 1);
+                if (!building()) break;
+                const long made = gAllocations.load() - before;
+                allocations += made;
+                allocating += made > 0 ? 1 : 0;
+                ++counted;
+            }
+            ++played;
+        }
+        std::printf(
+            "RESULT bench=allocs case=building_play levels=%d frames=%d allocs_per_frame=%.4f frames_allocating=%d\n",
+            played, counted, counted ? double(allocations) / counted : 0.0, allocating);
+    }
 }
 
 }  // namespace
