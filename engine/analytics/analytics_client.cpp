@@ -118,7 +118,10 @@ void AnalyticsClient::SetEnabled(bool enabled) {
 std::uint64_t AnalyticsClient::NextSequence() {
     std::uint64_t next = std::max(StoredSequence(), queue_->LastSequence()) + 1;
     // Saved before the event is queued: a crash in between skips a number, never repeats one.
-    StoredSettings::SetString(kSequenceKey, std::to_string(next));
+    // A queue on disk keeps the highest number with the event it queues, so then this copy
+    // need not wait for the disk.
+    StoredSettings::SetString(kSequenceKey, std::to_string(next),
+                              queue_->KeepsLastSequenceOnDisk() ? WriteDurability::Unsynced : WriteDurability::Synced);
     return next;
 }
 

@@ -73,6 +73,9 @@ public:
     // The highest sequence number ever appended (0 for none), kept with the
     // queue so that numbers never repeat even if the stored settings are lost.
     virtual std::uint64_t LastSequence() const = 0;
+    // True when LastSequence is on the disk by the time Append returns (the
+    // client's own copy of the counter then need not wait for the disk).
+    virtual bool KeepsLastSequenceOnDisk() const { return false; }
 
     // Does one bounded piece of background work (a durable queue carries
     // over the queue file of older versions this way, a little per frame).

@@ -81,6 +81,7 @@ public:
     std::size_t Bytes() const override { return bytes_; }
     std::uint64_t Dropped() const override { return dropped_; }
     std::uint64_t LastSequence() const override { return lastSequence_; }
+    bool KeepsLastSequenceOnDisk() const override { return db_ != nullptr; }
     bool Step() override;
 
     const std::filesystem::path& File() const { return file_; }

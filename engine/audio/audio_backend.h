@@ -38,6 +38,10 @@ public:
     virtual void PlayOneShot(const AudioRequest& request) = 0;
     // Ends the source's own sound (not its one-shots).
     virtual void Stop(ObjectId source) = 0;
+    // Gets ready to play `clip` (a source that holds it was enabled), so that
+    // its first play while the game runs costs no more than any later one.
+    // Optional; playing a clip that was never prepared must work as well.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ void AudioSource::Reflect(FieldVisitor& v) {
 }
 
 void AudioSource::OnEnable() {
+    if (AudioClip* clip = clip_.Get()) AudioSystem::Current().Backend().Prepare(*clip);
     if (playOnEnable_ && clip_) Play();
 }
 

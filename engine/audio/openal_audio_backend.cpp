@@ -150,6 +150,8 @@ void OpenAlAudioBackend::PlayOneShot(const AudioRequest& request) {
     Start(voices_[pick], request, buffer);
 }
 
+void OpenAlAudioBackend::Prepare(const AudioClip& clip) { Buffer(clip); }
+
 void OpenAlAudioBackend::Stop(ObjectId source) {
     if (auto it = ownSources_.find(source); it != ownSources_.end()) alSourceStop(it->second);
 }

@@ -35,6 +35,8 @@ public:
     void Play(const AudioRequest& request) override;
     void PlayOneShot(const AudioRequest& request) override;
     void Stop(ObjectId source) override;
+    // Hands the clip's samples to the device now (see AudioBackend::Prepare).
+    void Prepare(const AudioClip& clip) override;
 
     // True while any source plays.
     bool AnyPlaying() const;

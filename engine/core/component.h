@@ -52,6 +52,11 @@ inline constexpr std::uint16_t kCanvasGroup = 1u << 2;
 inline constexpr std::uint16_t kLayoutGroup = 1u << 3;
 inline constexpr std::uint16_t kCanvas = 1u << 4;
 inline constexpr std::uint16_t kLayoutElement = 1u << 5;
+inline constexpr std::uint16_t kImage = 1u << 6;
+inline constexpr std::uint16_t kRawImage = 1u << 7;
+inline constexpr std::uint16_t kText = 1u << 8;
+inline constexpr std::uint16_t kRectMask = 1u << 9;
+inline constexpr std::uint16_t kGradient = 1u << 10;
 }  // namespace component_kind
 
 class Component : public Object {

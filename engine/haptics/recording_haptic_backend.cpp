@@ -10,7 +10,6 @@ void RecordingHapticBackend::Play(HapticType type, const HapticOptions& options)
         throw Error(failure_);
     }
     pulses_.push_back(Pulse{type, options, options.owner.Id()});
-    if (pulses_.size() > kMaxRecords) pulses_.pop_front();
 }
 
 }  // namespace engine

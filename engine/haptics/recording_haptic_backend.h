@@ -4,9 +4,9 @@
 // the most recent kMaxRecords pulses.
 
 #include <cstddef>
-#include <deque>
 #include <string>
 
+#include "engine/base/ring_buffer.h"
 #include "engine/haptics/haptic_backend.h"
 
 namespace engine {
@@ -30,13 +30,14 @@ public:
     void SetFailure(std::string message) { failure_ = std::move(message); }
 
     bool Active() const noexcept { return active_; }
-    const std::deque<Pulse>& Pulses() const noexcept { return pulses_; }
+    // Oldest first; room for kMaxRecords is taken when the backend is made.
+    const RingBuffer<Pulse>& Pulses() const noexcept { return pulses_; }
     int FailedCount() const noexcept { return failed_; }
     void Clear() { pulses_.clear(); }
 
 private:
     bool active_ = false;
-    std::deque<Pulse> pulses_;
+    RingBuffer<Pulse> pulses_{kMaxRecords};
     std::string failure_;
     int failed_ = 0;
 };

@@ -31,6 +31,9 @@ void CharacterController::EnterWorld(PhysicsService& service) {
     motion_ = std::make_unique<CharacterMotion>(service.World(), ShapePoseFor(pose).position, ScaledShape(pose.scale),
                                                 GetGameObject().Layer(), Id(), GetGameObject().Id());
     motion_->SetHitListener([this](const CharacterHit& hit) { hits_.push_back(hit); });
+    // Room for a move's hits and for the listeners they go to, kept from move to move.
+    hits_.reserve(CharacterMotion::kMaxSlides);
+    spareListeners_.reserve(std::max<std::size_t>(GetGameObject().Components().size(), kReservedListeners));
     placedAt_ = pose.position;
     SetShapeInWorld(motion_->ShapeIdInWorld());
 }
@@ -74,15 +77,29 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     hits.swap(hits_);  // a listener may move this controller again
     const CollisionFlags flags = flags_;
     RaiseHits(hits);
+    if (hits_.empty()) {  // the list (and its room) comes back for the next move
+        hits.clear();
+        hits_.swap(hits);
+    }
     return flags;
 }
 
 void CharacterController::RaiseHits(std::vector<CharacterHit>& hits) {
     if (hits.empty()) return;
     PhysicsService* service = Service();
-    // A snapshot: listeners may add or remove components.
+    // A snapshot: listeners may add or remove components. Its room is kept
+    // for the next call (a listener that moves this controller again gets a list of its own).
     std::vector<Ref<Component>> listeners;
+    listeners.swap(spareListeners_);
+    listeners.clear();
     for (const auto& component : GetGameObject().Components()) listeners.emplace_back(component.get());
+    struct GiveBack {
+        std::vector<Ref<Component>>& listeners;
+        std::vector<Ref<Component>>& spare;
+        ~GiveBack() {
+            if (listeners.capacity() > spare.capacity()) spare.swap(listeners);
+        }
+    } giveBack{listeners, spareListeners_};
     for (const CharacterHit& hit : hits) {
         Collider* collider = service ? service->ColliderOf(hit.handle) : nullptr;
         if (!collider) continue;

@@ -72,6 +72,8 @@ private:
 
     std::unique_ptr<CharacterMotion> motion_;
     std::vector<CharacterHit> hits_;
+    static constexpr std::size_t kReservedListeners = 8;
+    std::vector<Ref<Component>> spareListeners_;
     glm::vec3 placedAt_{0.0f};  // the transform's world position the capsule was last placed for
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};

@@ -51,7 +51,15 @@ ShapeDesc CapsuleDesc(const glm::vec3& center, const CharacterShape& shape, int 
 CharacterMotion::CharacterMotion(PhysicsWorld& world, const glm::vec3& center, const CharacterShape& shape, int layer,
                                  std::uint64_t handle, std::uint64_t owner)
     : world_(world), shape_(shape), center_(center), owner_(owner),
-      id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {}
+      id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {
+    hits_.reserve(kMaxSlides);  // a move makes at most one hit per slide
+    PrepareQueries();
+}
+
+void CharacterMotion::PrepareQueries() {
+    world_.PrepareQuery(CapsuleOf(shape_, 0.0f), PoseAt(center_));
+    world_.PrepareQuery(CapsuleOf(shape_, std::max(shape_.skinWidth, kMinInflation)), PoseAt(center_));
+}
 
 CharacterMotion::~CharacterMotion() { world_.DestroyShape(id_); }
 
@@ -71,6 +79,7 @@ void CharacterMotion::SetShape(const CharacterShape& shape) {
     world_.SetGeometry(id_, CapsuleOf(shape_, 0.0f));
     world_.SetContactOffset(id_, shape_.skinWidth + PhysicsSettings::DefaultContactOffset());
     clearRevision_ = ~0ull;
+    PrepareQueries();
 }
 
 int CharacterMotion::Layer() const { return world_.Desc(id_).layer; }

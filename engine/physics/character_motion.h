@@ -89,6 +89,8 @@ private:
     void PlaceCapsule();
     bool NeedsRecovery() const;
     void RecoverFromPenetration();
+    // The world's query shapes for this capsule's sweeps and penetration tests.
+    void PrepareQueries();
 
     PhysicsWorld& world_;
     CharacterShape shape_;

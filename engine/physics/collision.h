@@ -1,10 +1,9 @@
 #pragma once
 // Collision: what OnCollisionEnter receives, told from the receiving object's
 // side: the other collider, its object and transform, and where they touch.
-// Valid during the call only.
+// Valid during the call only (the contact points belong to the caller).
 
-#include <utility>
-#include <vector>
+#include <span>
 
 #include <glm/vec3.hpp>
 
@@ -22,8 +21,8 @@ struct ContactPoint {
 
 class Collision {
 public:
-    Collision(Collider& collider, std::vector<ContactPoint> contacts)
-        : collider_(&collider), contacts_(std::move(contacts)) {}
+    Collision(Collider& collider, std::span<const ContactPoint> contacts)
+        : collider_(&collider), contacts_(contacts) {}
 
     // The collider that was hit.
     Collider& GetCollider() const noexcept { return *collider_; }
@@ -31,12 +30,12 @@ public:
     GameObject& GetGameObject() const;
     Transform& GetTransform() const;
 
-    const std::vector<ContactPoint>& Contacts() const noexcept { return contacts_; }
+    std::span<const ContactPoint> Contacts() const noexcept { return contacts_; }
     int ContactCount() const noexcept { return static_cast<int>(contacts_.size()); }
 
 private:
     Collider* collider_;
-    std::vector<ContactPoint> contacts_;
+    std::span<const ContactPoint> contacts_;
 };
 
 }  // namespace engine

@@ -111,9 +111,11 @@ void PhysicsService::RaiseContactEvents() {
             Notify(toA, "OnTriggerEnter", [&](Component& c) { if (b) c.OnTriggerEnter(*b); });
             Notify(toB, "OnTriggerEnter", [&](Component& c) { if (a) c.OnTriggerEnter(*a); });
         } else {
-            const Collision onA(*b, {ContactPoint{event.point, event.normal, event.distance}});
+            const ContactPoint contactOnA{event.point, event.normal, event.distance};
+            const Collision onA(*b, std::span(&contactOnA, 1));
             const glm::vec3 pointOnA = event.point + event.normal * event.distance;
-            const Collision onB(*a, {ContactPoint{pointOnA, -event.normal, event.distance}});
+            const ContactPoint contactOnB{pointOnA, -event.normal, event.distance};
+            const Collision onB(*a, std::span(&contactOnB, 1));
             Notify(toA, "OnCollisionEnter", [&](Component& c) { if (b) c.OnCollisionEnter(onA); });
             Notify(toB, "OnCollisionEnter", [&](Component& c) { if (a) c.OnCollisionEnter(onB); });
         }

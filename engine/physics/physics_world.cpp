@@ -60,6 +60,7 @@ PhysicsWorld::Impl::Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind
     : matrix(matrix), configuration(SmallPools()), dispatcher(&configuration),
       broadphase(MakeBroadphase(kind, &pairCache)), world(&dispatcher, broadphase.get(), &configuration) {
     world.setForceUpdateAllAabbs(false);
+    if (kind == BroadphaseKind::Tree) tree = static_cast<btDbvtBroadphase*>(broadphase.get());
     for (int i = 0; i < Layers::kCount; ++i) matrixSeen[i] = matrix.CollisionMask(i);
 }
 
@@ -136,10 +137,27 @@ void PhysicsWorld::Impl::TightenSettledBounds() {
         }
         record.loose = false;
         if (!record.inWorld) continue;
+        if (tree) {
+            // Refitted in place: no new broadphase proxy, so no allocation.
+            btVector3 min, max;
+            record.shape->getAabb(record.object->getWorldTransform(), min, max);
+            tree->setAabbForceUpdate(record.object->getBroadphaseHandle(), min, max, &dispatcher);
+            continue;
+        }
         world.removeCollisionObject(record.object.get());
         AddToBullet(record);
     }
     loose.resize(kept);
+}
+
+btConvexInternalShape& PhysicsWorld::Impl::QueryShape(const WorldShape& shape) {
+    for (KeptQueryShape& kept : queryShapes)
+        if (kept.shape && kept.size.SameSize(shape)) return *kept.shape;
+    KeptQueryShape& replaced = queryShapes[nextQueryShape];
+    nextQueryShape = (nextQueryShape + 1) % queryShapes.size();
+    replaced.size = shape;
+    replaced.shape = MakeBulletShape(shape);
+    return *replaced.shape;
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
@@ -181,6 +199,7 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDesc& desc) {
     ++record.generation;
     record.desc = desc;
     record.contactOffset = ResolveOffset(desc.contactOffset);
+    record.partners.reserve(ShapeRecord::kReservedPartners);
     impl_->maxContactOffset = std::max(impl_->maxContactOffset, record.contactOffset);
     record.object = std::make_unique<btCollisionObject>();
     record.object->setUserIndex(static_cast<int>(slot));

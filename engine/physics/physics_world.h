@@ -78,6 +78,10 @@ public:
     // Appends to `out` every solid shape that `geometry` at `pose` overlaps.
     void Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                       std::vector<Penetration>& out) const;
+    // Makes ahead what a Sweep or Penetrations of `geometry` at `pose` builds
+    // for its size, so that the first such query allocates nothing. The world
+    // keeps this for the last few sizes queried.
+    void PrepareQuery(const ShapeGeometry& geometry, const ShapePose& pose) const;
 
     // Increases whenever a solid shape appears, disappears, moves, resizes or
     // changes layer or kind; lets a mover skip work while nothing changed.

@@ -15,6 +15,10 @@
 namespace engine {
 
 struct ShapeRecord {
+    // Room for partners made with the shape, so that a first contact while
+    // the game runs does not allocate (the list keeps its room after that).
+    static constexpr std::size_t kReservedPartners = 4;
+
     std::uint32_t generation = 0;
     bool alive = false;
     ShapeDesc desc;
@@ -53,6 +57,11 @@ struct PhysicsWorld::Impl {
     void Reexamine(std::uint32_t slot);
     const std::vector<ContactEvent>& UpdateContacts();
 
+    // A Bullet shape of `shape`'s kind and size for one query (sweep,
+    // penetrations): the few sizes asked for last are kept, so a character
+    // that sweeps every step makes no shape per query. Valid until the next call.
+    btConvexInternalShape& QueryShape(const WorldShape& shape);
+
     // Broadphase candidates overlapping an AABB, in slot order.
     void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
 
@@ -61,6 +70,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btNullPairCache pairCache;  // pairs are tracked by UpdateContacts, not by Bullet
     std::unique_ptr<btBroadphaseInterface> broadphase;
+    btDbvtBroadphase* tree = nullptr;  // the broadphase when it is the tree (it can refit a shape in place)
     btCollisionWorld world;
 
     std::vector<ShapeRecord> records;
@@ -74,6 +84,13 @@ struct PhysicsWorld::Impl {
     std::uint64_t solidRevision = 0;
     float maxContactOffset = 0.0f;
     mutable std::vector<std::uint32_t> scratch;
+    struct KeptQueryShape {
+        WorldShape size;
+        std::unique_ptr<btConvexInternalShape> shape;
+    };
+    static constexpr std::size_t kKeptQueryShapes = 4;
+    std::array<KeptQueryShape, kKeptQueryShapes> queryShapes;
+    std::size_t nextQueryShape = 0;  // the one replaced next when a new size comes
     std::vector<std::uint32_t> meetingScratch;
 };
 

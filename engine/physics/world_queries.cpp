@@ -123,12 +123,12 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
     const float length = glm::length(displacement);
     if (!(length > 1e-7f)) return std::nullopt;
     const WorldShape resolved = ResolveShape(geometry, pose);
-    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
+    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
     const btTransform from = BulletTransform(resolved);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBullet(displacement));
     SweepVisitor visitor(*impl_, from.getOrigin(), to.getOrigin(), filter);
-    impl_->world.convexSweepTest(shape.get(), from, to, visitor, 0.0f);
+    impl_->world.convexSweepTest(shape, from, to, visitor, 0.0f);
     if (!visitor.hasHit()) return std::nullopt;
     const std::uint32_t slot = static_cast<std::uint32_t>(visitor.m_hitCollisionObject->getUserIndex());
     SweepHit hit;
@@ -141,10 +141,14 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
     return hit;
 }
 
+void PhysicsWorld::PrepareQuery(const ShapeGeometry& geometry, const ShapePose& pose) const {
+    impl_->QueryShape(ResolveShape(geometry, pose));
+}
+
 void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                                 std::vector<Penetration>& out) const {
     const WorldShape resolved = ResolveShape(geometry, pose);
-    const std::unique_ptr<btConvexInternalShape> shape = MakeBulletShape(resolved);
+    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
     const btTransform transform = BulletTransform(resolved);
     btVector3 min, max;
     shape->getAabb(transform, min, max);

@@ -31,9 +31,9 @@ void FrameSignature::MixBytes(const void* data, std::size_t size) noexcept {
 void FrameSignature::MixTexture(const Texture* texture) noexcept {
     if (!texture) return Mix(0);
     Mix(texture->Id());
-    if (auto* image = dynamic_cast<const ImageTexture*>(texture)) Mix(image->Version());
+    if (auto* image = ImageTexture::Of(texture)) Mix(image->Version());
     // A render texture changes when it is drawn into, which is itself part of some frame's views.
-    if (auto* target = dynamic_cast<const RenderTexture*>(texture)) Mix(static_cast<std::uint64_t>(target->RenderCount()));
+    if (auto* target = RenderTexture::Of(texture)) Mix(static_cast<std::uint64_t>(target->RenderCount()));
 }
 
 void FrameSignature::Add(const ViewDraw& view) {

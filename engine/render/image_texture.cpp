@@ -16,7 +16,7 @@ std::uint8_t ToByte(float channel) {
 }  // namespace
 
 ImageTexture::ImageTexture(std::string name, int width, int height)
-    : Texture(std::move(name), width, height), pixels_(static_cast<std::size_t>(width) * height * 4, 0) {}
+    : Texture(std::move(name), width, height, Kind::Image), pixels_(static_cast<std::size_t>(width) * height * 4, 0) {}
 
 void ImageTexture::SetPixels(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != pixels_.size())

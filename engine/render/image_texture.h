@@ -18,6 +18,10 @@ public:
     // Every pixel starts transparent black.
     ImageTexture(std::string name, int width, int height);
     std::string_view TypeName() const override { return "ImageTexture"; }
+    // `texture` as an ImageTexture, or nullptr.
+    static const ImageTexture* Of(const Texture* texture) noexcept {
+        return texture && texture->TextureKind() == Kind::Image ? static_cast<const ImageTexture*>(texture) : nullptr;
+    }
 
     // Width × Height × 4 bytes.
     const std::vector<std::uint8_t>& Pixels() const noexcept { return pixels_; }

@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -24,12 +26,24 @@ Material::Material(std::string name) : Object(std::move(name)) { floats_.emplace
 
 std::unique_ptr<Material> Material::Clone(std::string name) const {
     auto copy = std::make_unique<Material>(name.empty() ? Name() : std::move(name));
-    copy->color_ = color_;
-    copy->floats_ = floats_;
-    copy->mainTexture_ = mainTexture_;
-    copy->lit_ = lit_;
-    copy->blend_ = blend_;
+    copy->CopyValuesFrom(*this);
     return copy;
+}
+
+void Material::CopyValuesFrom(const Material& source) {
+    if (&source == this) return;
+    color_ = source.color_;
+    const bool sameKeys = std::equal(floats_.begin(), floats_.end(), source.floats_.begin(), source.floats_.end(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (sameKeys) {
+        auto from = source.floats_.begin();
+        for (auto& entry : floats_) entry.second = (from++)->second;
+    } else {
+        floats_ = source.floats_;
+    }
+    mainTexture_ = source.mainTexture_;
+    lit_ = source.lit_;
+    blend_ = source.blend_;
 }
 
 Material& Material::CreateCopy(const Material& source) { return OwnedAssets::Adopt(source.Clone()); }

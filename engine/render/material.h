@@ -34,6 +34,9 @@ public:
 
     // A new material with every value of this one, named `name` (this one's name when empty).
     std::unique_ptr<Material> Clone(std::string name = {}) const;
+    // Takes every value of `source` (not its name). With the same float
+    // properties as `source` it only overwrites their values (no allocation).
+    void CopyValuesFrom(const Material& source);
     // A copy of `source` owned by the running engine (Assets), for game code
     // that keeps its own material for the life of the level.
     static Material& CreateCopy(const Material& source);

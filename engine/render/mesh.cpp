@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include <utility>
+
 #include <stdexcept>
 
 #include <glm/common.hpp>
@@ -55,6 +57,21 @@ void Mesh::SetData(MeshData data) {
     bounds_ = BoundsOf(data.positions);
     data_ = std::move(data);
     ++version_;
+}
+
+void Mesh::SwapData(MeshData& data) {
+    Validate(Name(), data);
+    if (data.subMeshes.empty() && !data.indices.empty())
+        data.subMeshes.push_back(SubMesh{0, static_cast<std::uint32_t>(data.indices.size())});
+    bounds_ = BoundsOf(data.positions);
+    std::swap(data_, data);
+    ++version_;
+    data.positions.clear();
+    data.normals.clear();
+    data.uvs.clear();
+    data.colors.clear();
+    data.indices.clear();
+    data.subMeshes.clear();
 }
 
 const SubMesh& Mesh::GetSubMesh(int index) const {

@@ -4,6 +4,7 @@
 // (x right, y up, z forward); on screen a front face therefore runs clockwise.
 // Sub-meshes are index ranges; a renderer draws sub-mesh i with its material i.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ struct MeshData {
     std::vector<SubMesh> subMeshes;
 };
 
+// Room for `vertices` in every vertex list of `data`, `indices` indices and one sub-mesh.
+inline void ReserveMeshData(MeshData& data, std::size_t vertices, std::size_t indices) {
+    data.positions.reserve(vertices);
+    data.normals.reserve(vertices);
+    data.uvs.reserve(vertices);
+    data.colors.reserve(vertices);
+    data.indices.reserve(indices);
+    data.subMeshes.reserve(1);
+}
+
 class Mesh : public Object {
 public:
     // Throws NotSupportedError when `data` is inconsistent (see SetData).
@@ -46,6 +57,14 @@ public:
     // is not a multiple of 3, an index is out of range or a sub-mesh lies
     // outside the index list.
     void SetData(MeshData data);
+    // Like SetData(data), but the mesh takes the lists of `data` and hands its
+    // old ones back in `data`, emptied with their room kept: geometry rebuilt
+    // every frame (trails, particles) then reuses its buffers. `data` is
+    // left as it was when it is refused.
+    void SwapData(MeshData& data);
+    // Room for `vertices` in every vertex list and `indices` indices, for a mesh
+    // rebuilt with SwapData (its geometry stays as it is).
+    void Reserve(std::size_t vertices, std::size_t indices) { ReserveMeshData(data_, vertices, indices); }
     void Clear() { SetData({}); }
 
     int VertexCount() const noexcept { return static_cast<int>(data_.positions.size()); }

@@ -31,14 +31,40 @@ bool MeshRenderer::OwnsMaterial(const Material* material) const {
     return false;
 }
 
+namespace {
+
+void RequireMaterialIndex(const MeshRenderer& renderer, int index) {
+    const int count = renderer.MaterialCount();
+    if (index >= 0 && (index < count || (count == 0 && index == 0))) return;
+    throw std::out_of_range("MeshRenderer on '" + renderer.ObjectName() + "' has no material " +
+                            std::to_string(index) + "; it has " + std::to_string(count) + ".");
+}
+
+}  // namespace
+
+void MeshRenderer::PrepareOwnMaterial(int index) {
+    RequireMaterialIndex(*this, index);
+    Material* source = materials_.empty() ? nullptr : materials_[static_cast<std::size_t>(index)].Get();
+    if (!source || OwnsMaterial(source)) return;  // an empty slot gets a fresh default; a copy is in place already
+    for (const PreparedCopy& p : prepared_)
+        if (p.index == index && p.source.Get() == source) return;
+    ownCopies_.push_back(source->Clone(source->Name() + " (Own)"));
+    prepared_.push_back(PreparedCopy{index, source, ownCopies_.back().get()});
+}
+
 Material& MeshRenderer::GetMaterial(int index) {
-    bool inRange = index >= 0 && (index < MaterialCount() || (materials_.empty() && index == 0));
-    if (!inRange)
-        throw std::out_of_range("MeshRenderer on '" + ObjectName() + "' has no material " + std::to_string(index) +
-                                "; it has " + std::to_string(MaterialCount()) + ".");
+    RequireMaterialIndex(*this, index);
     if (materials_.empty()) materials_.emplace_back();
     Ref<Material>& slot = materials_[static_cast<std::size_t>(index)];
     if (Material* current = slot.Get(); current && OwnsMaterial(current)) return *current;
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+        if (it->index != index || !slot || it->source.Get() != slot.Get()) continue;
+        Material& copy = *it->copy;
+        copy.CopyValuesFrom(*slot);
+        slot = &copy;
+        prepared_.erase(it);
+        return copy;
+    }
     std::unique_ptr<Material> copy = slot ? slot->Clone(slot->Name() + " (Own)")
                                           : std::make_unique<Material>("Default (Own)");
     slot = copy.get();

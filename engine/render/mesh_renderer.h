@@ -43,6 +43,12 @@ public:
     // gets a fresh default material. Throws std::out_of_range for an index
     // past the end of a non-empty list (or above 0 for an empty one).
     Material& GetMaterial(int index = 0);
+    // Makes ahead the copy that GetMaterial(index) will make, without putting
+    // it in the list: the renderer goes on drawing with the shared material.
+    // GetMaterial(index) then takes this copy, brought up to date with the
+    // material in the slot, instead of allocating one (a copy made for a
+    // material no longer in the slot is not used). Same range rule as GetMaterial.
+    void PrepareOwnMaterial(int index = 0);
     // True when `material` is one of the copies this renderer owns.
     bool OwnsMaterial(const Material* material) const;
 
@@ -57,6 +63,12 @@ private:
     Ref<Mesh> mesh_;
     std::vector<Ref<Material>> materials_;
     std::vector<std::unique_ptr<Material>> ownCopies_;
+    struct PreparedCopy {
+        int index;
+        Ref<Material> source;  // the slot's material when the copy was made
+        Material* copy;        // in ownCopies_
+    };
+    std::vector<PreparedCopy> prepared_;
 };
 
 }  // namespace engine

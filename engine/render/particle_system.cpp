@@ -134,7 +134,7 @@ void ParticleSystem::Spawn() {
 }
 
 const Mesh& ParticleSystem::BuildGeometry(const glm::vec3& right, const glm::vec3& up) {
-    MeshData d;
+    MeshData& d = geometryData_;  // emptied by the last SwapData, its room kept
     glm::vec3 facing = glm::cross(up, right);
     const glm::vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const Particle& p : particles_) {
@@ -150,7 +150,7 @@ const Mesh& ParticleSystem::BuildGeometry(const glm::vec3& right, const glm::vec
         }
         d.indices.insert(d.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    geometry_->SetData(std::move(d));
+    geometry_->SwapData(d);
     return *geometry_;
 }
 
@@ -158,7 +158,12 @@ void ParticleSystem::Reflect(FieldVisitor& v) { v.Field("settings", settings); }
 
 void ParticleSystem::OnEnable() {
     // Room for a burst now, so that emitting during play allocates nothing.
-    particles_.reserve(static_cast<std::size_t>(std::clamp(settings.maxParticles, 0, kReservedParticles)));
+    const auto reserved = static_cast<std::size_t>(std::clamp(settings.maxParticles, 0, kReservedParticles));
+    particles_.reserve(reserved);
+    // And for their quads (four corners, two triangles each), in both lists
+    // that BuildGeometry swaps with the mesh.
+    ReserveMeshData(geometryData_, 4 * reserved, 6 * reserved);
+    geometry_->Reserve(4 * reserved, 6 * reserved);
     RenderSystem::Current().Add(*this);
     if (settings.playOnEnable) Play();
 }

@@ -133,6 +133,7 @@ private:
     int rateEmitted_ = 0;
     std::uint64_t rng_ = 0;
     std::unique_ptr<Mesh> geometry_;
+    MeshData geometryData_;  // the lists the next BuildGeometry fills
 };
 
 }  // namespace engine

@@ -30,24 +30,47 @@ void RemoveItem(std::vector<Ref<T>>& list, T& item) {
                list.end());
 }
 
-// The live, active-and-enabled entries, in order.
+// The live, active-and-enabled entries, in order, into `out` (its room is kept).
+template <class T>
+void LiveInto(const std::vector<Ref<T>>& list, std::vector<T*>& out) {
+    out.clear();
+    for (const auto& r : list)
+        if (T* item = r.Get(); item && item->IsActiveAndEnabled()) out.push_back(item);
+}
+
 template <class T>
 std::vector<T*> Live(const std::vector<Ref<T>>& list) {
     std::vector<T*> out;
-    for (const auto& r : list)
-        if (T* item = r.Get(); item && item->IsActiveAndEnabled()) out.push_back(item);
+    LiveInto(list, out);
     return out;
+}
+
+// The first live, active-and-enabled entry for which `test` holds, or nullptr;
+// no list is made.
+template <class T, class Test>
+T* FirstLive(const std::vector<Ref<T>>& list, Test test) {
+    for (const auto& r : list)
+        if (T* item = r.Get(); item && item->IsActiveAndEnabled() && test(*item)) return item;
+    return nullptr;
+}
+
+// Sorts by `before` keeping equal entries in order, like std::stable_sort,
+// but in place: std::stable_sort takes a buffer at every call. For the short
+// lists of a frame (cameras, blended items).
+template <class T, class Before>
+void StableSortInPlace(std::vector<T>& list, Before before) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = item;
+    }
 }
 
 bool SeesLayer(const Camera& camera, const Component& component) {
     int layer = component.GetGameObject().Layer() & 31;
     return (static_cast<unsigned>(camera.LayerMask()) >> layer) & 1u;
 }
-
-struct Candidate {
-    DrawItem item;
-    float distance;  // from the camera to the item's bounds, for blended items
-};
 
 }  // namespace
 
@@ -79,28 +102,30 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 NullRenderBackend* RenderSystem::NullBackend() noexcept { return dynamic_cast<NullRenderBackend*>(backend_.get()); }
 
 Camera* RenderSystem::MainCamera() const {
-    for (Camera* camera : Live(cameras_))
-        if (camera->IsMain()) return camera;
-    return nullptr;
+    return FirstLive(cameras_, [](const Camera& camera) { return camera.IsMain(); });
 }
 
 Light* RenderSystem::MainLight() const {
-    auto lights = Live(lights_);
-    return lights.empty() ? nullptr : lights.front();
+    return FirstLive(lights_, [](const Light&) { return true; });
 }
 
 std::vector<Camera*> RenderSystem::Cameras() const { return Live(cameras_); }
 
 bool RenderSystem::IsAnimating() const {
-    for (ParticleSystem* system : Live(particleSystems_))
-        if (system->IsPlaying() || system->ParticleCount() > 0) return true;
-    for (TrailRenderer* trail : Live(trails_))
-        if (trail->PositionCount() > 1) return true;  // a ribbon is drawn from two points on
-    return false;
+    if (FirstLive(particleSystems_,
+                  [](const ParticleSystem& system) { return system.IsPlaying() || system.ParticleCount() > 0; }))
+        return true;
+    // A ribbon is drawn from two points on.
+    return FirstLive(trails_, [](const TrailRenderer& trail) { return trail.PositionCount() > 1; }) != nullptr;
 }
 
 ViewDraw RenderSystem::BuildView(Camera& camera) const {
     ViewDraw view;
+    BuildView(camera, view);
+    return view;
+}
+
+void RenderSystem::BuildView(Camera& camera, ViewDraw& view) const {
     view.camera = camera.Id();
     view.cameraName = camera.ObjectName();
     view.target = camera.TargetTexture().Get();
@@ -117,16 +142,21 @@ ViewDraw RenderSystem::BuildView(Camera& camera) const {
     }
 
     Frustum frustum = Frustum::FromMatrix(view.projection * view.view);
-    std::vector<DrawItem> opaque;
-    std::vector<Candidate> blended;
+    std::vector<DrawItem>& opaque = view.items;
+    std::vector<BlendedItem>& blended = blendedScratch_;
+    opaque.clear();
+    blended.clear();
     auto place = [&](DrawItem item, const Bounds& bounds) {
         if (item.material->IsTransparent())
-            blended.push_back(Candidate{item, glm::distance(bounds.center, view.cameraPosition)});
+            blended.push_back(BlendedItem{item, glm::distance(bounds.center, view.cameraPosition)});
         else
             opaque.push_back(item);
     };
 
-    for (MeshRenderer* renderer : Live(renderers_)) {
+    // Walked in place: building a view adds or removes no component.
+    for (const Ref<MeshRenderer>& ref : renderers_) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         Mesh* mesh = renderer->GetMesh().Get();
         if (!mesh || mesh->IsEmpty() || !SeesLayer(camera, *renderer)) continue;
         glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
@@ -139,38 +169,51 @@ ViewDraw RenderSystem::BuildView(Camera& camera) const {
     }
 
     const Transform& eye = camera.GetTransform();
-    for (ParticleSystem* system : Live(particleSystems_)) {
+    for (const Ref<ParticleSystem>& ref : particleSystems_) {
+        ParticleSystem* system = ref.Get();
+        if (!system || !system->IsActiveAndEnabled()) continue;
         if (system->ParticleCount() == 0 || !SeesLayer(camera, *system)) continue;
         const Mesh& mesh = system->BuildGeometry(eye.Right(), eye.Up());
         if (!frustum.Intersects(mesh.LocalBounds())) continue;
         const Material* material = system->settings.material ? system->settings.material.Get() : defaultMaterial_.get();
         place(DrawItem{&mesh, 0, material, glm::mat4(1.0f), system->Id()}, mesh.LocalBounds());
     }
-    for (TrailRenderer* trail : Live(trails_)) {
-        if (!SeesLayer(camera, *trail)) continue;
+    for (const Ref<TrailRenderer>& ref : trails_) {
+        TrailRenderer* trail = ref.Get();
+        if (!trail || !trail->IsActiveAndEnabled() || !SeesLayer(camera, *trail)) continue;
         const Mesh& mesh = trail->BuildGeometry(view.cameraPosition);
         if (mesh.IsEmpty() || !frustum.Intersects(mesh.LocalBounds())) continue;
         const Material* material = trail->GetMaterial() ? trail->GetMaterial().Get() : defaultMaterial_.get();
         place(DrawItem{&mesh, 0, material, glm::mat4(1.0f), trail->Id()}, mesh.LocalBounds());
     }
 
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
-    view.items = std::move(opaque);
-    for (const Candidate& c : blended) view.items.push_back(c.item);
-    return view;
+    StableSortInPlace(blended, [](const BlendedItem& a, const BlendedItem& b) { return a.distance > b.distance; });
+    for (const BlendedItem& b : blended) view.items.push_back(b.item);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-    ViewDraw view = BuildView(camera);
+    // The kept view, unless a camera is drawn from inside another's drawing.
+    ViewDraw nested;
+    ViewDraw& view = drawingView_ ? nested : viewScratch_;
+    const bool outer = !drawingView_;
+    drawingView_ = true;
+    struct Done {
+        bool& drawing;
+        bool outer;
+        ~Done() {
+            if (outer) drawing = false;
+        }
+    } done{drawingView_, outer};
+    BuildView(camera, view);
     backend_->DrawView(view);
     if (RenderTexture* target = camera.TargetTexture().Get()) target->NoteRendered(camera, Time::FrameCount());
 }
 
 void RenderSystem::RenderFrame() {
     backend_->BeginFrame(engine_.GetPlatform().ScreenSize());
-    std::vector<Camera*> cameras = Live(cameras_);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    std::vector<Camera*>& cameras = cameraScratch_;
+    LiveInto(cameras_, cameras);
+    StableSortInPlace(cameras, [](const Camera* a, const Camera* b) {
         bool aTarget = !a->TargetTexture().IsEmpty(), bTarget = !b->TargetTexture().IsEmpty();
         if (aTarget != bTarget) return aTarget;
         return a->DrawOrder() < b->DrawOrder();

@@ -71,6 +71,8 @@ public:
 
     // One camera's view as it would be drawn now.
     ViewDraw BuildView(Camera& camera) const;
+    // The same into `view`, reusing its room (the render pass allocates nothing).
+    void BuildView(Camera& camera, ViewDraw& view) const;
     // Draws one camera now and notes it on its target texture.
     void RenderCamera(Camera& camera);
     // The render stage's camera pass: BeginFrame, then every enabled camera.
@@ -102,6 +104,17 @@ private:
     std::vector<Ref<ParticleSystem>> particleSystems_;
     std::vector<Ref<TrailRenderer>> trails_;
     std::vector<std::uint64_t> hooks_;
+
+    // Kept from frame to frame, so that the render pass allocates nothing once
+    // they have grown to the scene's size.
+    struct BlendedItem {
+        DrawItem item;
+        float distance;  // from the camera to the item's bounds
+    };
+    mutable std::vector<BlendedItem> blendedScratch_;
+    ViewDraw viewScratch_;
+    bool drawingView_ = false;  // viewScratch_ is in use
+    std::vector<Camera*> cameraScratch_;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ int CheckedDepth(int depth) {
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
-    : Texture("RenderTexture", width, height), depth_(CheckedDepth(depth)), format_(format) {}
+    : Texture("RenderTexture", width, height, Kind::Render), depth_(CheckedDepth(depth)), format_(format) {}
 
 Ref<Camera> RenderTexture::LastCamera() const { return lastCamera_; }
 

@@ -22,6 +22,10 @@ public:
     // Throws NotSupportedError for other depths or sizes that are not positive.
     RenderTexture(int width, int height, int depth, RenderTextureFormat format = RenderTextureFormat::Default);
     std::string_view TypeName() const override { return "RenderTexture"; }
+    // `texture` as a RenderTexture, or nullptr.
+    static const RenderTexture* Of(const Texture* texture) noexcept {
+        return texture && texture->TextureKind() == Kind::Render ? static_cast<const RenderTexture*>(texture) : nullptr;
+    }
 
     int Depth() const noexcept { return depth_; }
     bool HasDepthBuffer() const noexcept { return depth_ > 0; }

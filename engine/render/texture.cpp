@@ -14,8 +14,10 @@ glm::ivec2 CheckedSize(const std::string& name, int width, int height) {
 
 }  // namespace
 
-Texture::Texture(std::string name, int width, int height)
-    : Object(std::move(name)), size_(CheckedSize(Name(), width, height)) {}
+Texture::Texture(std::string name, int width, int height) : Texture(std::move(name), width, height, Kind::Plain) {}
+
+Texture::Texture(std::string name, int width, int height, Kind kind)
+    : Object(std::move(name)), size_(CheckedSize(Name(), width, height)), kind_(kind) {}
 
 void Texture::SetSize(int width, int height) { size_ = CheckedSize(Name(), width, height); }
 

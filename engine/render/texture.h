@@ -23,12 +23,19 @@ public:
     int Height() const noexcept { return size_.y; }
     glm::ivec2 Size() const noexcept { return size_; }
 
+    // Which kind of texture this is, so that per-frame code tells them apart
+    // without dynamic_cast (see ImageTexture::Of, RenderTexture::Of).
+    enum class Kind { Plain, Image, Render };
+    Kind TextureKind() const noexcept { return kind_; }
+
 protected:
+    Texture(std::string name, int width, int height, Kind kind);
     // For kinds whose size can change; same rule as the constructor.
     void SetSize(int width, int height);
 
 private:
     glm::ivec2 size_;
+    Kind kind_ = Kind::Plain;
 };
 
 }  // namespace engine

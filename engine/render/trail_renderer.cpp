@@ -39,10 +39,11 @@ void TrailRenderer::Record() {
 
 const Mesh& TrailRenderer::BuildGeometry(const glm::vec3& viewerPosition) {
     double now = engine::Time::CurrentTime();
-    std::vector<TrailPoint> line = points_;
+    std::vector<TrailPoint>& line = line_;
+    line.assign(points_.begin(), points_.end());
     glm::vec3 head = GetTransform().Position();
     if (line.empty() || glm::distance(line.back().position, head) > kSamePoint) line.push_back(TrailPoint{head, now});
-    MeshData d;
+    MeshData& d = geometryData_;  // emptied by the last SwapData, its room kept
     if (line.size() >= 2) {
         std::size_t n = line.size();
         glm::vec3 side = kRight;
@@ -68,7 +69,7 @@ const Mesh& TrailRenderer::BuildGeometry(const glm::vec3& viewerPosition) {
             d.indices.insert(d.indices.end(), {a, b, c, a, c, e});
         }
     }
-    geometry_->SetData(std::move(d));
+    geometry_->SwapData(d);
     return *geometry_;
 }
 
@@ -83,7 +84,16 @@ void TrailRenderer::Reflect(FieldVisitor& v) {
     SetTime(time_);
 }
 
-void TrailRenderer::OnEnable() { RenderSystem::Current().Add(*this); }
+void TrailRenderer::OnEnable() {
+    points_.reserve(kReservedPoints);
+    // And for the ribbon: the points and the head, two vertices each, two triangles between neighbours.
+    line_.reserve(kReservedPoints + 1);
+    // Both lists that BuildGeometry swaps with the mesh get the room.
+    const std::size_t vertices = 2 * (kReservedPoints + 1);
+    ReserveMeshData(geometryData_, vertices, 6 * kReservedPoints);
+    geometry_->Reserve(vertices, 6 * kReservedPoints);
+    RenderSystem::Current().Add(*this);
+}
 
 void TrailRenderer::OnDisable() {
     if (RenderSystem* system = RenderSystem::CurrentOrNull()) system->Remove(*this);

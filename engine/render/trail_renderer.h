@@ -6,6 +6,9 @@
 // Time() seconds of scaled game time are dropped. The ribbon runs from the
 // object's current position back through the points, StartWidth() wide at the
 // object and EndWidth() at the oldest end, turned to face the viewer.
+// An enabled trail keeps room for kReservedPoints points, so that recording
+// costs no allocation while the object moves; a longer trail grows its room
+// once and keeps it.
 
 #include <memory>
 #include <vector>
@@ -28,6 +31,8 @@ struct TrailPoint {
 class TrailRenderer : public Component {
     DEFLECT_COMPONENT(TrailRenderer)
 public:
+    static constexpr std::size_t kReservedPoints = 256;
+
     TrailRenderer();
     ~TrailRenderer() override;
 
@@ -79,6 +84,8 @@ private:
     bool emitting_ = true;
     std::vector<TrailPoint> points_;
     std::unique_ptr<Mesh> geometry_;
+    std::vector<TrailPoint> line_;  // the ribbon's points, kept for the next BuildGeometry
+    MeshData geometryData_;         // the lists the next BuildGeometry fills
 };
 
 }  // namespace engine

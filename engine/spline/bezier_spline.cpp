@@ -37,8 +37,14 @@ SplineCurve BezierSpline::Curve() const {
     return SplineCurve(std::move(points));
 }
 
-SplineCurve BezierSpline::RequireCurve() const {
-    SplineCurve curve = Curve();
+void BezierSpline::Awake() { current_.Reserve(GetTransform().Children().size()); }
+
+const SplineCurve& BezierSpline::RequireCurve() const {
+    SplineCurve& curve = current_;
+    curve.Clear();
+    for (Transform* child : GetTransform().Children()) {
+        if (auto* point = child->GetGameObject().GetComponent<BezierPoint>()) curve.Append(point->ToControlPoint());
+    }
     if (curve.Count() == 0) {
         throw Error("The spline '" + ObjectName() +
                     "' has no control points; give its object children that carry a BezierPoint.");

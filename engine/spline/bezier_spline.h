@@ -37,9 +37,16 @@ public:
     // See SplineCurve::MoveAlongSpline: the parameter may pass 1 (or 0), the point stays at the end.
     glm::vec3 MoveAlongSpline(float& normalizedT, float deltaMovement, int accuracy = 3) const;
 
+    // Makes room for a point per child, so the operations above allocate nothing.
+    void Awake() override;
+
 private:
-    // Curve(), raising Error naming this object when it has no points.
-    SplineCurve RequireCurve() const;
+    // The curve as it is now, raising Error naming this object when it has no
+    // points. It is rebuilt at every call in a curve kept by the spline (its
+    // room stays), so the operations above allocate nothing; valid until the next call.
+    const SplineCurve& RequireCurve() const;
+
+    mutable SplineCurve current_;
 };
 
 }  // namespace engine

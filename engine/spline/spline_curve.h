@@ -6,6 +6,7 @@
 // [i / n, (i + 1) / n] for n segments), so it is not proportional to arc length.
 // A curve of one point is that point everywhere.
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -19,6 +20,13 @@ class SplineCurve {
 public:
     SplineCurve() = default;
     explicit SplineCurve(std::vector<SplineControlPoint> points) : points_(std::move(points)) {}
+
+    // Empties the curve; it keeps its room for points.
+    void Clear() noexcept { points_.clear(); }
+    // Makes room for `count` points.
+    void Reserve(std::size_t count) { points_.reserve(count); }
+    // Adds a control point at the end of the chain.
+    void Append(const SplineControlPoint& point) { points_.push_back(point); }
 
     // The number of control points.
     int Count() const { return static_cast<int>(points_.size()); }

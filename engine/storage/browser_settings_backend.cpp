@@ -44,7 +44,7 @@ std::optional<SettingValue> BrowserSettingsBackend::Find(std::string_view key) c
     return it->second;
 }
 
-bool BrowserSettingsBackend::Set(std::string_view key, SettingValue value) {
+bool BrowserSettingsBackend::Set(std::string_view key, SettingValue value, WriteDurability) {
     values_.insert_or_assign(std::string(key), std::move(value));
     unsaved_.emplace(key);
     return Flush(key);

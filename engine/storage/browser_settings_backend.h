@@ -39,7 +39,9 @@ public:
     static std::unique_ptr<SettingsBackend> Open();
 
     std::optional<SettingValue> Find(std::string_view key) const override;
-    bool Set(std::string_view key, SettingValue value) override;
+    // Writes reach the browser's storage at once; the durability does not change that.
+    bool Set(std::string_view key, SettingValue value,
+             WriteDurability durability = WriteDurability::Synced) override;
     bool Delete(std::string_view key) override;
 
     // Keys whose latest change is not yet in the storage.

@@ -8,7 +8,7 @@ std::optional<SettingValue> MemorySettingsBackend::Find(std::string_view key) co
     return found->second;
 }
 
-bool MemorySettingsBackend::Set(std::string_view key, SettingValue value) {
+bool MemorySettingsBackend::Set(std::string_view key, SettingValue value, WriteDurability) {
     values_.insert_or_assign(std::string(key), std::move(value));
     return true;
 }

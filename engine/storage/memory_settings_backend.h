@@ -12,7 +12,8 @@ class MemorySettingsBackend : public SettingsBackend {
 public:
     std::optional<SettingValue> Find(std::string_view key) const override;
     // Always true.
-    bool Set(std::string_view key, SettingValue value) override;
+    bool Set(std::string_view key, SettingValue value,
+             WriteDurability durability = WriteDurability::Synced) override;
     // Always true.
     bool Delete(std::string_view key) override;
 

@@ -13,6 +13,17 @@ namespace engine {
 // A stored value keeps the type it was written with: an integer or a text.
 using SettingValue = std::variant<int, std::string>;
 
+// How far a saved write is kept. Synced: on the disk before the write
+// returns, so it survives the process being killed and the machine losing
+// power. Unsynced: in the file before the write returns, so it survives the
+// process being killed; only a machine losing power moments later may lose
+// it (the file stays sound and keeps the writes before it). It reaches the
+// disk with the next Synced write or the system's own write-back. Made for
+// state that is written often and cheap to lose, such as a board being
+// built, so that those writes do not wait for the disk on the main thread.
+// Backends that do not wait for a disk treat both alike.
+enum class WriteDurability { Synced, Unsynced };
+
 class SettingsBackend {
 public:
     virtual ~SettingsBackend() = default;
@@ -23,7 +34,8 @@ public:
     // Stores `value` under `key`, replacing any value of either type. Returns
     // true once the value is saved; false when it could not be saved, after
     // the backend has logged why. Either way the next Find sees the new value.
-    virtual bool Set(std::string_view key, SettingValue value) = 0;
+    virtual bool Set(std::string_view key, SettingValue value,
+                     WriteDurability durability = WriteDurability::Synced) = 0;
 
     // Removes `key` (nothing happens when it is absent). Returns true once the
     // removal is saved; false, after logging why, when it could not be. Either

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -83,6 +88,28 @@ std::optional<SettingValue> ReadValue(sqlite3_stmt* statement, int column) {
     return std::nullopt;
 }
 
+// Creates or replaces `file` with `size` bytes and syncs them to the disk.
+// Returns nothing on success, or the reason of the failure.
+std::optional<std::string> WriteFileAndSync(const std::filesystem::path& file, const unsigned char* bytes,
+                                            std::size_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::string(std::strerror(errno));
+    std::optional<std::string> failure;
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = std::string(n < 0 ? std::strerror(errno) : "nothing could be written");
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (!failure && ::fdatasync(fd) != 0) failure = std::string(std::strerror(errno));
+    if (::close(fd) != 0 && !failure) failure = std::string(std::strerror(errno));
+    return failure;
+}
+
 }  // namespace
 
 void SettingsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -142,6 +169,8 @@ SettingsDatabase::OpenResult SettingsDatabase::Read(const std::filesystem::path&
 }
 
 void SettingsDatabase::Close() {
+    syncFull_.reset();
+    syncNormal_.reset();
     begin_.reset();
     commit_.reset();
     rollback_.reset();
@@ -162,7 +191,9 @@ void SettingsDatabase::CheckIntegrity() {
 
 void SettingsDatabase::UseWriteAheadLog(const std::filesystem::path& file) {
     std::vector<std::string> mode = QueryColumn(db_, "PRAGMA journal_mode=WAL");
-    if (mode.size() != 1 || mode.front() != "wal") {
+    writeAheadLog_ = mode.size() == 1 && mode.front() == "wal";
+    commitsWaitForDisk_ = true;
+    if (!writeAheadLog_) {
         Log::Warning("Stored settings: " + file.string() +
                      " cannot use a write-ahead log here; it keeps a rollback journal instead.");
     }
@@ -212,6 +243,8 @@ SettingsMap SettingsDatabase::LoadValues(const std::filesystem::path& file) {
 }
 
 void SettingsDatabase::PrepareStatements() {
+    syncFull_ = Prepare("PRAGMA synchronous=FULL");
+    syncNormal_ = Prepare("PRAGMA synchronous=NORMAL");
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
@@ -250,9 +283,15 @@ void SettingsDatabase::Apply(const SettingChange& change) {
     Execute(statement);
 }
 
-std::optional<std::string> SettingsDatabase::Write(const std::vector<SettingChange>& changes) {
+std::optional<std::string> SettingsDatabase::Write(const std::vector<SettingChange>& changes, bool synced) {
     if (!db_) return std::string("no settings file is open");
     try {
+        // Only a write-ahead log stays sound when a commit does not wait for the disk.
+        const bool waitForDisk = synced || !writeAheadLog_;
+        if (waitForDisk != commitsWaitForDisk_) {
+            Execute(waitForDisk ? syncFull_.get() : syncNormal_.get());
+            commitsWaitForDisk_ = waitForDisk;
+        }
         Execute(begin_.get());
         for (const SettingChange& change : changes) Apply(change);
         Execute(commit_.get());
@@ -271,23 +310,16 @@ void SettingsDatabase::RollBackIfOpen() {
 
 std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::path& target) {
     if (!db_) return std::string("no settings file is open");
-    sqlite3* copy = nullptr;
-    int rc = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::optional<std::string> failure;
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(copy);
-        } else {
-            sqlite3_backup_step(backup, -1);
-            rc = sqlite3_backup_finish(backup);
-        }
-        // The copy is a plain file of its own: no write-ahead log beside it.
-        if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK) failure = std::string(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
-    sqlite3_close(copy);
-    return failure;
+    // The image a reader sees now: the file with the log's committed pages folded in.
+    sqlite3_int64 size = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> image(sqlite3_serialize(db_, "main", &size, 0), sqlite3_free);
+    if (!image || size < 100)
+        return std::string("the settings could not be read for the copy (") + sqlite3_errmsg(db_) + ")";
+    // The copy is a plain file of its own, with no write-ahead log beside it:
+    // header bytes 18 and 19 name the journal kind, 1 being a rollback journal.
+    image.get()[18] = 1;
+    image.get()[19] = 1;
+    return WriteFileAndSync(target, image.get(), static_cast<std::size_t>(size));
 }
 
 }  // namespace engine

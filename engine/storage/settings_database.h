@@ -6,8 +6,8 @@
 // The file holds one table, settings(key TEXT PRIMARY KEY, value), whose
 // values keep SQLite's own type: INTEGER for integers, TEXT for texts. The
 // journal is a write-ahead log and every commit is synced to disk before it
-// returns, so a committed change survives the process being killed or the
-// machine losing power.
+// returns (unless asked not to wait), so a committed change survives the
+// process being killed or the machine losing power.
 
 #include <filesystem>
 #include <map>
@@ -62,13 +62,15 @@ public:
     static OpenResult Read(const std::filesystem::path& file);
     bool IsOpen() const { return db_ != nullptr; }
 
-    // Applies every change in one transaction, committed and synced before it
-    // returns. Returns nothing on success, or the reason of the failure, in
-    // which case none of the changes is stored.
-    std::optional<std::string> Write(const std::vector<SettingChange>& changes);
+    // Applies every change in one transaction, committed before it returns,
+    // and synced to the disk unless `synced` is false (see WriteDurability).
+    // Returns nothing on success, or the reason of the failure, in which case
+    // none of the changes is stored.
+    std::optional<std::string> Write(const std::vector<SettingChange>& changes, bool synced = true);
 
-    // Copies the whole open database into `target` (created or replaced) with
-    // SQLite's online backup, synced to disk. Returns nothing on success, or
+    // Copies the whole open database, as a reader sees it now, into `target`
+    // (created or replaced): a database file of its own with a rollback
+    // journal, written in one go and synced to disk. Returns nothing on success, or
     // the reason of the failure.
     std::optional<std::string> BackUpTo(const std::filesystem::path& target);
 
@@ -89,7 +91,9 @@ private:
     void RollBackIfOpen();
 
     sqlite3* db_ = nullptr;
-    Statement begin_, commit_, rollback_, upsert_, delete_;
+    Statement syncFull_, syncNormal_, begin_, commit_, rollback_, upsert_, delete_;
+    bool writeAheadLog_ = false;
+    bool commitsWaitForDisk_ = true;  // the connection's synchronous setting: FULL, or NORMAL when false
 };
 
 }  // namespace engine

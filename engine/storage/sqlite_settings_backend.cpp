@@ -144,31 +144,40 @@ std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) co
     return found->second;
 }
 
-bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value) {
+bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value, WriteDurability durability) {
+    auto found = values_.find(key);
+    if (found != values_.end() && found->second == value && IsSavedAsHeld()) return true;
     values_.insert_or_assign(std::string(key), value);
-    return Save(key, std::move(value));
+    return Save(key, std::move(value), durability);
 }
 
 bool SqliteSettingsBackend::Delete(std::string_view key) {
     auto found = values_.find(key);
+    if (found == values_.end() && IsSavedAsHeld()) return true;
     if (found != values_.end()) values_.erase(found);
-    return Save(key, std::nullopt);
+    return Save(key, std::nullopt, WriteDurability::Synced);
 }
+
+// True when the file holds exactly the values held in memory.
+bool SqliteSettingsBackend::IsSavedAsHeld() const { return database_.IsOpen() && unsaved_.empty(); }
 
 // Writes this change together with every change that is still unsaved, so
 // that a store that failed once catches up as soon as writing works again.
-bool SqliteSettingsBackend::Save(std::string_view key, std::optional<SettingValue> value) {
+bool SqliteSettingsBackend::Save(std::string_view key, std::optional<SettingValue> value,
+                                 WriteDurability durability) {
     if (!database_.IsOpen()) {
         Log::Error("Stored settings: could not save " + ChangeName(key, value) +
                    " (no settings file is open); the value is kept for this run only.");
         return false;
     }
     std::string name = ChangeName(key, value);
+    // Changes left over from a failed write may have been Synced ones.
+    const bool synced = durability == WriteDurability::Synced || !unsaved_.empty();
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     std::vector<SettingChange> changes;
     changes.reserve(unsaved_.size());
     for (const auto& [unsavedKey, unsavedValue] : unsaved_) changes.push_back({unsavedKey, unsavedValue});
-    if (auto failure = database_.Write(changes)) {
+    if (auto failure = database_.Write(changes, synced)) {
         Log::Error("Stored settings: could not save " + name + " to " + file_.string() + " (" + *failure +
                    "); the value is kept for this run and saved with the next write that succeeds.");
         return false;

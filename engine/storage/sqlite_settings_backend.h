@@ -4,7 +4,11 @@
 //
 // Writes. Every Set and Delete is committed in its own transaction, synced
 // to the disk, before it returns true: a change that was acknowledged
-// survives the process being killed at any moment. The file keeps a
+// survives the process being killed at any moment. An Unsynced Set is
+// committed to the log without waiting for the disk (see WriteDurability);
+// the next synced commit takes it to the disk with its own. Writing the value a key
+// already holds (or deleting an absent key) changes nothing and writes
+// nothing, when no earlier change is waiting to be saved. The file keeps a
 // write-ahead log ("-wal" and "-shm" side files next to it).
 //
 // Reads come from a copy of the values that the backend keeps in memory, so
@@ -21,8 +25,8 @@
 // only, logging an error on every write.
 //
 // The last good copy. After each finished level the game calls
-// KeepLastGood(): the file is copied with SQLite's backup API to
-// "settings.db.good.new", the copy is opened and checked (a sound database
+// KeepLastGood(): the saved database is written to "settings.db.good.new" as
+// one file image and synced, the copy is opened and checked (a sound database
 // holding the same values), and only then renamed over "settings.db.good".
 // When the store is found damaged at a later start, it still goes to ".bad",
 // and the game goes on from the last good copy, so a damaged store costs at
@@ -65,7 +69,8 @@ public:
     static std::unique_ptr<SqliteSettingsBackend> OpenInDataFolder();
 
     std::optional<SettingValue> Find(std::string_view key) const override;
-    bool Set(std::string_view key, SettingValue value) override;
+    bool Set(std::string_view key, SettingValue value,
+             WriteDurability durability = WriteDurability::Synced) override;
     bool Delete(std::string_view key) override;
     // See "The last good copy" above. Logs a warning and returns false when no
     // verified copy could be made (the last one, if any, is kept then).
@@ -90,7 +95,8 @@ private:
     // Puts the last good copy in the file's place and opens it; false (with the
     // file removed again) when there is none or it does not open.
     bool RestoreLastGood(SettingsDatabase::OpenResult& opened);
-    bool Save(std::string_view key, std::optional<SettingValue> value);
+    bool IsSavedAsHeld() const;
+    bool Save(std::string_view key, std::optional<SettingValue> value, WriteDurability durability);
 
     std::filesystem::path file_;
     SettingsDatabase database_;

@@ -27,8 +27,8 @@ int StoredSettings::GetInt(std::string_view key, int defaultValue) {
     return defaultValue;
 }
 
-bool StoredSettings::SetInt(std::string_view key, int value) {
-    return Backend().Set(key, value);
+bool StoredSettings::SetInt(std::string_view key, int value, WriteDurability durability) {
+    return Backend().Set(key, value, durability);
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) {
@@ -37,8 +37,8 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
     return std::string(defaultValue);
 }
 
-bool StoredSettings::SetString(std::string_view key, std::string_view value) {
-    return Backend().Set(key, std::string(value));
+bool StoredSettings::SetString(std::string_view key, std::string_view value, WriteDurability durability) {
+    return Backend().Set(key, std::string(value), durability);
 }
 
 bool StoredSettings::HasKey(std::string_view key) {

@@ -14,7 +14,8 @@
 // Writes: a write is visible to the next read at once. The write functions
 // return true once the change is saved by the backend, false when it could
 // not be saved; the backend has then logged an error (see the backend's own
-// header for what happens to the unsaved value).
+// header for what happens to the unsaved value). A write is Synced unless
+// asked otherwise (see WriteDurability); deletions are always Synced.
 //
 // Main thread only.
 
@@ -30,11 +31,12 @@ class StoredSettings {
 public:
     // The integer under `key`; `defaultValue` when absent or stored as text.
     static int GetInt(std::string_view key, int defaultValue = 0);
-    static bool SetInt(std::string_view key, int value);
+    static bool SetInt(std::string_view key, int value, WriteDurability durability = WriteDurability::Synced);
 
     // The text under `key`; `defaultValue` when absent or stored as an integer.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static bool SetString(std::string_view key, std::string_view value);
+    static bool SetString(std::string_view key, std::string_view value,
+                          WriteDurability durability = WriteDurability::Synced);
 
     // True when `key` holds a value of either type.
     static bool HasKey(std::string_view key);

@@ -24,6 +24,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/base/block_pool.h"
 #include "engine/tasks/coroutine.h"
 
 namespace engine {
@@ -76,6 +77,11 @@ public:
     ~TaskPromiseBase();
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+
+    // Coroutine frames live in the BlockPool, so that starting a task while
+    // a level runs costs no heap allocation (TaskService reserves room).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
     // Tasks start at once and run until their first real wait.
     coro::suspend_never initial_suspend() noexcept { return {}; }

@@ -5,7 +5,11 @@
 // reads the engine's Time: a wait begins at Time::CurrentTime() (inside a
 // fixed step that is the step's time) in frame Time::FrameCount(). It goes
 // with its engine, after the scenes: the frames of background tasks still
-// waiting are destroyed then, none of them resumed.
+// waiting are destroyed then, none of them resumed. When made it reserves
+// room in the BlockPool for kReservedFramesPerSize coroutine frames of every
+// block size.
+
+#include <cstddef>
 
 #include "engine/core/engine.h"
 #include "engine/tasks/task_scheduler.h"
@@ -14,6 +18,8 @@ namespace engine {
 
 class TaskService final : public EngineService {
 public:
+    static constexpr std::size_t kReservedFramesPerSize = 8;
+
     explicit TaskService(Engine& engine);
 
     TaskScheduler& Scheduler() noexcept { return scheduler_; }

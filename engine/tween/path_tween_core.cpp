@@ -5,16 +5,18 @@
 namespace engine::detail {
 
 PathTweenCore::PathTweenCore(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                             std::vector<glm::vec3> waypoints, int resolution, float durationOrSpeed)
+                             std::span<const glm::vec3> waypoints, int resolution, float durationOrSpeed)
     : TweenCore(durationOrSpeed),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
-      waypoints_(std::move(waypoints)),
+      waypoints_(waypoints),
       resolution_(resolution) {
     TweenPath::Validate(waypoints_.size(), resolution_);
 }
 
-void PathTweenCore::Startup() { path_.emplace(getter_(), waypoints_, resolution_); }
+void PathTweenCore::Startup() {
+    path_.emplace(getter_(), std::span<const glm::vec3>(waypoints_.data(), waypoints_.size()), resolution_);
+}
 
 void PathTweenCore::Apply(float easedFraction) { setter_(path_->PointAtDistance(easedFraction * path_->Length())); }
 

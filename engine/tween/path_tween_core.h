@@ -5,10 +5,11 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include <glm/vec3.hpp>
 
+#include "engine/base/small_vector.h"
 #include "engine/tween/tween_core.h"
 #include "engine/tween/tween_path.h"
 
@@ -18,7 +19,7 @@ class PathTweenCore final : public TweenCore {
 public:
     // Raises TweenPath's errors for bad waypoints or resolution.
     PathTweenCore(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                  std::vector<glm::vec3> waypoints, int resolution, float durationOrSpeed);
+                  std::span<const glm::vec3> waypoints, int resolution, float durationOrSpeed);
 
     // Empty until the tween has started.
     const std::optional<TweenPath>& Path() const { return path_; }
@@ -30,7 +31,7 @@ private:
 
     std::function<glm::vec3()> getter_;
     std::function<void(glm::vec3)> setter_;
-    std::vector<glm::vec3> waypoints_;
+    SmallVector<glm::vec3, TweenPath::kInlineSegments * 3> waypoints_;
     int resolution_;
     std::optional<TweenPath> path_;
 };

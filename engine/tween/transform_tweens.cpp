@@ -44,11 +44,12 @@ Tween TransformTweens::Scale(Transform& target, float to, float duration) {
     return Scale(target, glm::vec3(to), duration);
 }
 
-Tween TransformTweens::Path(Transform& target, std::vector<glm::vec3> waypoints, float duration, int resolution) {
+Tween TransformTweens::Path(Transform& target, std::span<const glm::vec3> waypoints, float duration,
+                            int resolution) {
     Ref<Transform> t(&target);
     return TweenService::Current()
-        .Path([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, std::move(waypoints),
-              duration, resolution)
+        .Path([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, waypoints, duration,
+              resolution)
         .SetLink(target);
 }
 

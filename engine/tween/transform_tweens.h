@@ -5,7 +5,7 @@
 // value at their first pass and may be configured further (ease, loops,
 // update kind, OnComplete) where they are made.
 
-#include <vector>
+#include <span>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -29,7 +29,7 @@ public:
     // The world position along cubic Bézier segments from where the transform
     // is when the tween starts (waypoints in groups of three, see TweenPath),
     // in full 3D, without turning the transform. Raises Error for bad waypoints.
-    static Tween Path(Transform& target, std::vector<glm::vec3> waypoints, float duration, int resolution = 10);
+    static Tween Path(Transform& target, std::span<const glm::vec3> waypoints, float duration, int resolution = 10);
 };
 
 }  // namespace engine

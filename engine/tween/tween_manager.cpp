@@ -18,20 +18,36 @@ bool IsDone(const std::shared_ptr<detail::TweenCore>& core) {
 
 }  // namespace
 
+TweenManager::TweenManager() {
+    running_.reserve(kReservedTweens);
+    added_.reserve(kReservedTweens);
+    // Room in the pool for that many value tweens, and a quarter as many
+    // paths and sequences. std::allocate_shared puts the counts (about two
+    // pointers) beside the object; Reserve is per block size, so kinds that
+    // share a size share the room.
+    constexpr std::size_t kCounts = 2 * sizeof(void*);
+    for (const std::size_t size : {sizeof(detail::ValueTweenCore<float>), sizeof(detail::ValueTweenCore<glm::vec2>),
+                                   sizeof(detail::ValueTweenCore<glm::vec3>), sizeof(detail::ValueTweenCore<glm::vec4>),
+                                   sizeof(detail::ValueTweenCore<glm::quat>)})
+        BlockPool::Reserve(size + kCounts, kReservedTweens);
+    BlockPool::Reserve(sizeof(detail::PathTweenCore) + kCounts, kReservedTweens / 4);
+    BlockPool::Reserve(sizeof(detail::SequenceCore) + kCounts, kReservedTweens / 4);
+}
+
 void TweenManager::RequireAccessors(bool hasGetter, bool hasSetter) {
     if (!hasGetter) throw MissingArgumentError("getter", "A tween needs a getter to read its start value.");
     if (!hasSetter) throw MissingArgumentError("setter", "A tween needs a setter to write its values.");
 }
 
 Tween TweenManager::Path(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                         std::vector<glm::vec3> waypoints, float duration, int resolution) {
+                         std::span<const glm::vec3> waypoints, float duration, int resolution) {
     RequireAccessors(static_cast<bool>(getter), static_cast<bool>(setter));
-    return Add(std::make_shared<detail::PathTweenCore>(std::move(getter), std::move(setter), std::move(waypoints),
-                                                       resolution, duration));
+    return Add(std::allocate_shared<detail::PathTweenCore>(PoolAllocator<detail::PathTweenCore>(), std::move(getter),
+                                                           std::move(setter), waypoints, resolution, duration));
 }
 
 Sequence TweenManager::CreateSequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = std::allocate_shared<detail::SequenceCore>(PoolAllocator<detail::SequenceCore>());
     added_.push_back(core);
     return Sequence(std::move(core));
 }

@@ -13,17 +13,25 @@
 // * Every tween holds its getter and setter: a tween over a component's
 //   field must be linked to that component (SetLink), or killed before the
 //   component goes.
+// * Tweens live in the engine's BlockPool, the manager's lists keep their
+//   room, and the manager reserves room for kReservedTweens tweens when it is
+//   made: making and playing tweens costs no heap allocation unless more than
+//   that run at once (or a path is longer than TweenPath keeps in place), or
+//   a getter, setter, link or OnComplete callback is too big for
+//   std::function to hold in place (a capture of more than two pointers).
 // Main thread only.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/errors.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -33,7 +41,9 @@ namespace engine {
 
 class TweenManager {
 public:
-    TweenManager() = default;
+    static constexpr std::size_t kReservedTweens = 32;
+
+    TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -47,8 +57,9 @@ public:
         static_assert(detail::TweenValue<T>::kSupported,
                       "TweenManager::To supports float, glm::vec2, glm::vec3, glm::vec4 and glm::quat");
         RequireAccessors(static_cast<bool>(getter), static_cast<bool>(setter));
-        return Add(std::make_shared<detail::ValueTweenCore<T>>(std::move(getter), std::move(setter), endValue,
-                                                                duration));
+        return Add(std::allocate_shared<detail::ValueTweenCore<T>>(PoolAllocator<detail::ValueTweenCore<T>>(),
+                                                                    std::move(getter), std::move(setter), endValue,
+                                                                    duration));
     }
 
     // A tween of a position along cubic Bézier segments (see TweenPath for
@@ -57,7 +68,7 @@ public:
     // `resolution` samples per segment. Raises MissingArgumentError for an
     // empty getter or setter and Error for bad waypoints or resolution.
     Tween Path(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-               std::vector<glm::vec3> waypoints, float duration, int resolution = 10);
+               std::span<const glm::vec3> waypoints, float duration, int resolution = 10);
 
     // An empty sequence, to be filled with Insert and Append before its first pass.
     Sequence CreateSequence();

@@ -22,9 +22,10 @@ void TweenPath::Validate(std::size_t waypointCount, int resolution) {
     }
 }
 
-TweenPath::TweenPath(const glm::vec3& start, const std::vector<glm::vec3>& waypoints, int resolution)
+TweenPath::TweenPath(const glm::vec3& start, std::span<const glm::vec3> waypoints, int resolution)
     : start_(start), resolution_(resolution) {
     Validate(waypoints.size(), resolution);
+    segments_.reserve(waypoints.size() / 3);
     glm::vec3 from = start;
     for (std::size_t i = 0; i < waypoints.size(); i += 3) {
         segments_.push_back(CubicBezier{from, waypoints[i + 1], waypoints[i + 2], waypoints[i]});

@@ -4,28 +4,42 @@
 // control next to the segment's start, then the control next to its end. Each
 // segment starts where the previous one ended. The path is measured by
 // `resolution` chords per segment, and points are found by distance along that
-// measure, so that a tween moves at an even speed.
+// measure, so that a tween moves at an even speed. A path of up to
+// kInlineSegments segments at up to kInlineResolution samples each keeps its
+// table in place (no heap allocation); longer paths spill to the heap.
 
 #include <cstddef>
-#include <vector>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
 
 #include <glm/vec3.hpp>
 
+#include "engine/base/small_vector.h"
 #include "engine/spline/cubic_bezier.h"
 
 namespace engine {
 
 class TweenPath {
 public:
+    static constexpr std::size_t kInlineSegments = 4;
+    static constexpr std::size_t kInlineResolution = 10;
+
     TweenPath() = default;
     // Raises Error unless `waypoints` comes in whole groups of three and `resolution` is at least 1.
-    TweenPath(const glm::vec3& start, const std::vector<glm::vec3>& waypoints, int resolution);
+    TweenPath(const glm::vec3& start, std::span<const glm::vec3> waypoints, int resolution);
+    TweenPath(const glm::vec3& start, std::initializer_list<glm::vec3> waypoints, int resolution)
+        : TweenPath(start, std::span<const glm::vec3>(waypoints.begin(), waypoints.size()), resolution) {}
 
     // Raises the constructor's errors for these arguments.
     static void Validate(std::size_t waypointCount, int resolution);
 
     int SegmentCount() const { return static_cast<int>(segments_.size()); }
-    const CubicBezier& Segment(int index) const { return segments_.at(static_cast<std::size_t>(index)); }
+    // Raises std::out_of_range for an index outside [0, SegmentCount()).
+    const CubicBezier& Segment(int index) const {
+        if (index < 0 || index >= SegmentCount()) throw std::out_of_range("TweenPath::Segment: no such segment");
+        return segments_[static_cast<std::size_t>(index)];
+    }
     // The measured length: the sum of all chords.
     float Length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
     // The point `distance` along the measured path (clamped to [0, Length()]):
@@ -40,8 +54,8 @@ private:
 
     glm::vec3 start_{0.0f};
     int resolution_ = 1;
-    std::vector<CubicBezier> segments_;
-    std::vector<float> cumulative_;  // the length up to each sample, from 0
+    SmallVector<CubicBezier, kInlineSegments> segments_;
+    SmallVector<float, kInlineSegments * kInlineResolution + 1> cumulative_;  // the length up to each sample, from 0
 };
 
 }  // namespace engine

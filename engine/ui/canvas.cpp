@@ -28,14 +28,12 @@ void VisitTree(const GameObject& object, CanvasGroupState state,
     for (Transform* child : object.GetTransform().Children()) VisitTree(child->GetGameObject(), state, fn);
 }
 
-void ArrangeTree(GameObject& object) {
-    if (!object.ActiveSelf()) return;
+// Every layout group on `object` and below, active or not, parents before children.
+void CollectLayoutGroups(GameObject& object, std::vector<LayoutGroup*>& groups) {
     for (const auto& component : object.Components())
-        if (component->IsKind(component_kind::kLayoutGroup) && component->IsActiveAndEnabled()) {
-            auto* group = static_cast<LayoutGroup*>(component.get());
-            Engine::Guard("layout of a layout group", [group] { group->ArrangeChildren(); });
-        }
-    for (Transform* child : object.GetTransform().Children()) ArrangeTree(child->GetGameObject());
+        if (component->IsKind(component_kind::kLayoutGroup))
+            groups.push_back(static_cast<LayoutGroup*>(component.get()));
+    for (Transform* child : object.GetTransform().Children()) CollectLayoutGroups(child->GetGameObject(), groups);
 }
 
 }  // namespace
@@ -84,7 +82,30 @@ void Canvas::RefreshIfChanged() {
     Refresh();
 }
 
-void Canvas::ArrangeLayouts() { ArrangeTree(GetGameObject()); }
+// The groups below are collected again only after the hierarchy changed; a
+// group on an inactive object or disabled is skipped (active in hierarchy
+// covers every object from the canvas down).
+void Canvas::ArrangeLayouts() {
+    Engine& engine = Engine::Current();
+    auto collect = [&] {
+        layoutGroups_.clear();
+        CollectLayoutGroups(GetGameObject(), layoutGroups_);
+        layoutGroupsVersion_ = engine.StructureVersion();
+    };
+    if (layoutGroupsVersion_ != engine.StructureVersion()) collect();
+    for (std::size_t i = 0; i < layoutGroups_.size(); ++i) {
+        LayoutGroup* group = layoutGroups_[i];
+        if (!group->IsActiveAndEnabled()) continue;
+        Engine::Guard("layout of a layout group", [group] { group->ArrangeChildren(); });
+        if (layoutGroupsVersion_ == engine.StructureVersion()) continue;
+        // A layout changed the hierarchy: go on after this group in the new list
+        // (when it is gone, the next frame arranges everything again).
+        collect();
+        auto at = std::find(layoutGroups_.begin(), layoutGroups_.end(), group);
+        if (at == layoutGroups_.end()) break;
+        i = static_cast<std::size_t>(at - layoutGroups_.begin());
+    }
+}
 
 void Canvas::VisitGraphics(const std::function<void(Graphic&, const CanvasGroupState&)>& fn) const {
     const GameObject& object = GetGameObject();

@@ -37,6 +37,7 @@ namespace engine {
 class GameObject;
 class CanvasRegistry;
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -99,6 +100,8 @@ private:
     glm::vec2 refreshedScreen_{-1.0f};
     float refreshedScale_ = 0.0f;
     std::uint64_t refreshedVersion_ = 0;
+    std::vector<LayoutGroup*> layoutGroups_;  // every group below, parents first, as of layoutGroupsVersion_
+    std::uint64_t layoutGroupsVersion_ = 0;
 
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};

@@ -48,17 +48,18 @@ void Collect(const GameObject& object, float alpha, std::optional<Rect> clip, st
     if (!object.ActiveSelf()) return;
     CanvasGroupState state{alpha, true, true};
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) state = group->Combine(state);
-        if (auto* mask = dynamic_cast<RectMask*>(component.get()); mask && mask->Enabled()) {
-            if (auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform())) {
+        if (component->IsKind(component_kind::kCanvasGroup))
+            state = static_cast<const CanvasGroup&>(*component).Combine(state);
+        if (component->IsKind(component_kind::kRectMask) && component->Enabled()) {
+            if (auto* rect = RectTransform::Of(&object.GetTransform())) {
                 Rect r = rect->ScreenRect();
                 clip = clip ? Intersect(*clip, r) : r;
             }
         }
     }
     for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled())
-            out.push_back({graphic, state.alpha, clip});
+        if (component->IsKind(component_kind::kGraphic) && component->IsActiveAndEnabled())
+            out.push_back({static_cast<Graphic*>(component.get()), state.alpha, clip});
     for (Transform* child : object.GetTransform().Children()) Collect(child->GetGameObject(), state.alpha, clip, out);
 }
 
@@ -247,10 +248,21 @@ void AddSliced(BatchBuilder& b, const BatchBuilder::Paint& paint, const Rect& r,
                       Rect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, cut);
 }
 
+// The first Gradient on the graphic's object, when it is enabled.
 const Gradient* GradientOf(const Graphic& graphic) {
-    const Gradient* g = graphic.GetGameObject().GetComponent<Gradient>();
-    return g && g->Enabled() ? g : nullptr;
+    for (const auto& component : graphic.GetGameObject().Components())
+        if (component->IsKind(component_kind::kGradient) && !component->IsDestroyed())
+            return component->Enabled() ? static_cast<const Gradient*>(component.get()) : nullptr;
+    return nullptr;
 }
+
+const Image* AsImage(const Graphic& g) {
+    return g.IsKind(component_kind::kImage) ? static_cast<const Image*>(&g) : nullptr;
+}
+const RawImage* AsRawImage(const Graphic& g) {
+    return g.IsKind(component_kind::kRawImage) ? static_cast<const RawImage*>(&g) : nullptr;
+}
+const Text* AsText(const Graphic& g) { return g.IsKind(component_kind::kText) ? static_cast<const Text*>(&g) : nullptr; }
 
 }  // namespace
 
@@ -261,6 +273,7 @@ struct CanvasRenderer::CanvasCache {
     Signature scratch;
     std::vector<std::uint32_t> signature;
     std::vector<ScreenBatch> batches;
+    std::vector<Font*> fonts;  // the fonts of the last build's texts
     bool used = false;
 };
 
@@ -332,7 +345,8 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
     Signature& sig = cache.scratch;
     sig.Data().clear();
     sig.Put(defaultFont ? defaultFont->Id() : ObjectId{0});
-    std::vector<Font*> fonts;
+    std::vector<Font*>& fonts = cache.fonts;
+    fonts.clear();
     for (const DrawEntry& e : entries) {
         const Graphic& g = *e.graphic;
         glm::vec4 color = g.DrawColor(e.alpha);
@@ -346,17 +360,17 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
             sig.Put(gradient->StartColor()), sig.Put(gradient->EndColor());
             sig.Put(gradient->Offset()), sig.Put(static_cast<int>(gradient->Direction()));
         }
-        if (auto* image = dynamic_cast<const Image*>(&g)) {
+        if (auto* image = AsImage(g)) {
             const Sprite* sprite = image->GetSprite().Get();
             sig.Put(sprite ? sprite->Id() : ObjectId{0});
             sig.Put(sprite && sprite->GetTexture() ? sprite->GetTexture()->Id() : ObjectId{0});
             sig.Put(image->FillAmount()), sig.Put(static_cast<int>(image->FillMethod()));
             sig.Put(static_cast<int>(image->FillOrigin())), sig.Put(static_cast<int>(image->Type()));
             sig.Put(image->PreserveAspect());
-        } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        } else if (auto* raw = AsRawImage(g)) {
             sig.Put(raw->GetTexture() ? raw->GetTexture()->Id() : ObjectId{0});
             sig.Put(raw->UvRect());
-        } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        } else if (auto* text = AsText(g)) {
             Font* font = text->GetFont() ? text->GetFont().Get() : defaultFont;
             sig.Put(font ? font->Id() : ObjectId{0});
             sig.Put(font ? font->Generation() : 0);
@@ -389,7 +403,7 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
         const Rect r = rect->LocalRect();
         paint.gradientRect = r;
 
-        if (auto* image = dynamic_cast<const Image*>(&g)) {
+        if (auto* image = AsImage(g)) {
             const Sprite* sprite = image->GetSprite().Get();
             if (sprite && sprite->GetTexture() && sprite->TextureRect().width > 0 && sprite->TextureRect().height > 0) {
                 paint.texture = sprite->GetTexture().Get();
@@ -402,10 +416,10 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
             } else {
                 builder.AddRect(paint, r, Rect{0, 0, 1, 1}, FillCut(*image, r));
             }
-        } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        } else if (auto* raw = AsRawImage(g)) {
             paint.texture = raw->GetTexture().Get();
             builder.AddRect(paint, r, raw->UvRect());
-        } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        } else if (auto* text = AsText(g)) {
             Font* font = text->GetFont() ? text->GetFont().Get() : defaultFont;
             if (!font || text->GetText().empty()) continue;
             TextLayoutSettings s;

@@ -17,6 +17,7 @@ enum class GradientDirection { Horizontal, Vertical };
 class Gradient : public Component {
     DEFLECT_COMPONENT(Gradient)
 public:
+    Gradient() { AddKind(component_kind::kGradient); }
     const glm::vec4& StartColor() const noexcept { return startColor_; }
     void SetStartColor(const glm::vec4& color) noexcept { startColor_ = color; }
     const glm::vec4& EndColor() const noexcept { return endColor_; }

@@ -20,6 +20,7 @@ enum class ImageType { Simple, Sliced };
 class Image : public Graphic {
     DEFLECT_COMPONENT(Image)
 public:
+    Image() { AddKind(component_kind::kImage); }
     Ref<Sprite> GetSprite() const noexcept { return sprite_; }
     void SetSprite(Ref<Sprite> sprite) noexcept { sprite_ = sprite; }
 

@@ -12,6 +12,7 @@ namespace engine {
 class RawImage : public Graphic {
     DEFLECT_COMPONENT(RawImage)
 public:
+    RawImage() { AddKind(component_kind::kRawImage); }
     Ref<Texture> GetTexture() const noexcept { return texture_; }
     void SetTexture(Ref<Texture> texture) noexcept { texture_ = texture; }
     // In texture coordinates (0..1, origin bottom-left); the whole texture by default.

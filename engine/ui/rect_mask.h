@@ -11,6 +11,7 @@ namespace engine {
 class RectMask : public Component {
     DEFLECT_COMPONENT(RectMask)
 public:
+    RectMask() { AddKind(component_kind::kRectMask); }
     void Reflect(FieldVisitor&) override {}
 };
 

@@ -15,6 +15,7 @@ namespace engine {
 class Text : public Graphic {
     DEFLECT_COMPONENT(Text)
 public:
+    Text() { AddKind(component_kind::kText); }
     const std::string& GetText() const noexcept { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     // In canvas units (pixels at a canvas scale of 1); at least 1.

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/small_vector.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/canvas.h"
@@ -15,20 +16,30 @@
 namespace engine {
 namespace {
 
+// The ids of the active handlers of this kind on `object`, in component order.
+// Most objects have one or two, kept in place: a drag allocates nothing.
+using HandlerIds = SmallVector<ObjectId, 8>;
+
 template <class Handler>
-std::vector<Ref<Component>> HandlersOn(const GameObject& object) {
-    std::vector<Ref<Component>> handlers;
+void HandlersOn(const GameObject& object, HandlerIds& handlers) {
+    handlers.clear();
     for (const auto& component : object.Components())
         if (dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled())
-            handlers.emplace_back(component.get());
-    return handlers;
+            handlers.push_back(component->Id());
+}
+
+template <class Handler>
+bool HasHandler(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if (dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled()) return true;
+    return false;
 }
 
 // The first object from `start` upwards with an active handler of this kind.
 template <class Handler>
 GameObject* FindHandler(GameObject* start) {
     for (Transform* t = start ? &start->GetTransform() : nullptr; t; t = t->Parent())
-        if (!HandlersOn<Handler>(t->GetGameObject()).empty()) return &t->GetGameObject();
+        if (HasHandler<Handler>(t->GetGameObject())) return &t->GetGameObject();
     return nullptr;
 }
 
@@ -38,9 +49,11 @@ template <class Handler>
 bool Execute(GameObject* target, PointerEventData& data, void (Handler::*method)(PointerEventData&),
              const char* what) {
     if (!target) return false;
-    auto handlers = HandlersOn<Handler>(*target);
-    for (const Ref<Component>& ref : handlers) {
-        Component* component = ref.Get();
+    // Taken before any runs: a handler may add, remove or destroy others.
+    HandlerIds handlers;
+    HandlersOn<Handler>(*target, handlers);
+    for (ObjectId id : handlers) {
+        auto* component = static_cast<Component*>(Object::Find(id));
         if (!component || !component->IsActiveAndEnabled()) continue;
         try {
             (dynamic_cast<Handler*>(component)->*method)(data);

@@ -46,6 +46,9 @@ void Ball::MoveToPosition(const glm::vec3& vector) { controller->Move(vector); }
 
 void Ball::Play() {
     if (engine::GameObject* arrow = directionArrow.Get()) arrow->SetActive(false);
+    // The blocks carry the ball with tweens: the tween service (and its room
+    // for tweens) is made now rather than at the first block.
+    engine::TweenService::Current();
     LaunchFreeMove(GetTransform().Forward());
 }
 

@@ -16,6 +16,9 @@
 class Gates : public Block {
     DEFLECT_COMPONENT(Gates)
 public:
+    // Makes the token that ends the closing wait with the gates now, so that
+    // the ball's arrival costs no allocation.
+    void Awake() override { DestroyCancellationToken(); }
     // Captures the ball, starts its path to the end point and the win sequence.
     void Enter(Ball& ball, bool& isBlockCaptureControl) override;
     // Never ended.

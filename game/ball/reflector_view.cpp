@@ -21,13 +21,17 @@ void ReflectorView::Deform(const glm::vec3& hitDirection) {
     engine::TransformTweens::Scale(pivot, kSquashScale, kSquashSeconds).SetLoops(2, engine::LoopType::Yoyo);
 }
 
+void ReflectorView::Start() {
+    engine::MeshRenderer* renderer = mesh.Get();
+    if (!mat && renderer && materialIndex >= 0 && materialIndex < renderer->MaterialCount())
+        renderer->PrepareOwnMaterial(materialIndex);
+}
+
 void ReflectorView::VisualEffect() {
     if (!mat) mat = &mesh->GetMaterial(materialIndex);
     const engine::Ref<engine::Material> m = mat;
-    const std::string property(engine::Material::kMetallic);
     engine::TweenService::Current()
-        .To<float>([m, property] { return m->GetFloat(property); },
-                   [m, property](float value) { m->SetFloat(property, value); }, 0.0f, kFlashSeconds)
+        .To<float>([m] { return m->Metallic(); }, [m](float value) { m->SetMetallic(value); }, 0.0f, kFlashSeconds)
         .SetLoops(2, engine::LoopType::Yoyo)
         .SetLink(*mat);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // ReflectorView: a reflector's reaction to a hit: a squash of its mesh and a
 // flash of its material's metallic value. The flash works on this block's own
-// copy of the material, made at the first flash, so other blocks made from
-// the same template keep theirs.
+// copy of the material, taken at the first flash, so other blocks made from
+// the same template keep theirs (the copy is made ahead when the view starts,
+// so the flash itself allocates nothing).
 //
 // Hierarchy: scalePivot (moved and scaled) > meshContainer (holds the mesh);
 // `mesh` is the renderer whose material `materialIndex` flashes. The material
@@ -26,6 +27,9 @@ public:
     // Takes this block's own copy of the flashing material on first use, then
     // drops its "_Metallic" value to 0 and back over 0.7 s.
     void VisualEffect();
+
+    // Makes the copy ahead (MeshRenderer::PrepareOwnMaterial).
+    void Start() override;
 
     // This block's own material, empty until the first flash.
     const engine::Ref<engine::Material>& OwnMaterial() const noexcept { return mat; }

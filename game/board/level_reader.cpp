@@ -23,18 +23,27 @@ struct Vec {
     float x = 0, y = 0, z = 0;
 };
 
-std::optional<json> ReadJson(const ProjectFileReader& read, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = read(path);
-    if (!text) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    try {
-        return json::parse(*text);
-    } catch (const std::exception& e) {
-        error = std::string("is not valid JSON (") + e.what() + ")";
-        return std::nullopt;
-    }
+// Parses each file the text reader gives.
+ProjectDocumentReader Parsing(const ProjectFileReader& read) {
+    return [&read](const std::string& path, std::string& error) -> std::shared_ptr<const json> {
+        const std::optional<std::string> text = read(path);
+        if (!text) {
+            error = "cannot be read";
+            return nullptr;
+        }
+        try {
+            return std::make_shared<const json>(json::parse(*text));
+        } catch (const std::exception& e) {
+            error = std::string("is not valid JSON (") + e.what() + ")";
+            return nullptr;
+        }
+    };
+}
+
+const json& Member(const json& node, const char* key) {
+    static const json kNone;
+    auto it = node.find(key);
+    return it != node.end() ? *it : kNone;
 }
 
 Vec ReadVec(const json& node, const char* key) {
@@ -110,14 +119,14 @@ std::string ReadTube(const json& root, TubeShape& shape) {
 
 class Reader {
 public:
-    Reader(const ProjectFileReader& read, const std::string& name) : read_(read), name_(name) {}
+    Reader(const ProjectDocumentReader& read, const std::string& name) : read_(read), name_(name) {}
 
     LevelReading Read(const std::string& scenePath, int exitLimit) {
         reading_.board.name = name_;
         reading_.board.scenePath = scenePath;
         reading_.board.exitLimit = exitLimit;
         std::string error;
-        std::optional<json> scene = ReadJson(read_, scenePath, error);
+        std::shared_ptr<const json> scene = read_(scenePath, error);
         if (!scene) {
             reading_.fileFaults.push_back("the level scene " + scenePath + " " + error);
             return std::move(reading_);
@@ -145,15 +154,15 @@ private:
         if (it != prefabs_.end()) return it->second;
         PrefabKind kind;
         std::string error;
-        std::optional<json> root = ReadJson(read_, path, error);
+        std::shared_ptr<const json> root = read_(path, error);
         auto& stored = prefabs_[path];
         if (!root) {
             kind.problem = "unknown prefab " + path + " (it " + error + ")";
             stored = kind;
             return stored;
         }
-        prefabJson_.push_back(std::make_unique<json>(std::move(*root)));
-        const json& r = *prefabJson_.back();
+        prefabJson_.push_back(root);
+        const json& r = *root;
         kind.root = &r;
         const std::vector<std::string> types = ComponentTypes(r);
         auto has = [&](const char* t) { return std::find(types.begin(), types.end(), t) != types.end(); };
@@ -177,7 +186,7 @@ private:
 
     void Visit(const json& node, Vec parent) {
         const std::string name = node.value("name", "");
-        const json transform = node.value("transform", json::object());
+        const json& transform = Member(node, "transform");
         const Vec local = ReadVec(transform, "localPosition");
         const Vec rotation = ReadVec(transform, "localRotation");
         const Vec at{parent.x + local.x, parent.y + local.y, parent.z + local.z};
@@ -236,7 +245,8 @@ private:
         if (!heading) reading_.unreadable.push_back(name + " is not turned by quarter turns about the vertical");
         if (const json* item = FindComponent(node, "BuildableItem")) {
             placed.buildable = true;
-            placed.preferredPosition = item->value("fields", json::object()).value("PreferredPosition", 0);
+            const json& fields = Member(*item, "fields");
+            placed.preferredPosition = fields.is_object() ? fields.value("PreferredPosition", 0) : 0;
         } else if (FindComponent(*kind.root, "BuildableItem")) {
             placed.buildable = true;
         }
@@ -284,12 +294,12 @@ private:
         if (!board.ball) reading_.unreadable.push_back("the level has no ball");
     }
 
-    const ProjectFileReader& read_;
+    const ProjectDocumentReader& read_;
     std::string name_;
     LevelReading reading_;
     std::vector<Placed> placed_;
     std::map<std::string, PrefabKind> prefabs_;
-    std::vector<std::unique_ptr<json>> prefabJson_;
+    std::vector<std::shared_ptr<const json>> prefabJson_;
 };
 
 }  // namespace
@@ -307,6 +317,11 @@ LevelReading ReadLevel(const std::filesystem::path& projectRoot, const std::stri
 }
 
 LevelReading ReadLevel(const ProjectFileReader& read, const std::string& scenePath, int exitLimit,
+                       const std::string& name) {
+    return ReadLevel(Parsing(read), scenePath, exitLimit, name);
+}
+
+LevelReading ReadLevel(const ProjectDocumentReader& read, const std::string& scenePath, int exitLimit,
                        const std::string& name) {
     try {
         return Reader(read, name).Read(scenePath, exitLimit);

@@ -21,9 +21,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/board/board.h"
 
@@ -38,10 +41,18 @@ struct LevelReading {
 
 // The text of a project file, or nothing when it cannot be read.
 using ProjectFileReader = std::function<std::optional<std::string>(const std::string& projectPath)>;
+// The parsed document of a project file, or null when it cannot be read or
+// is not JSON, with `error` saying why ("cannot be read", "is not valid JSON
+// (...)"). For callers that keep parsed files between readings.
+using ProjectDocumentReader =
+    std::function<std::shared_ptr<const nlohmann::json>(const std::string& projectPath, std::string& error)>;
 
 // `scenePath` is a project path; `name` names the level in messages. Never
 // throws: a file that cannot be read or parsed is a fault.
 LevelReading ReadLevel(const ProjectFileReader& read, const std::string& scenePath, int exitLimit,
+                       const std::string& name);
+// The same, over parsed documents.
+LevelReading ReadLevel(const ProjectDocumentReader& read, const std::string& scenePath, int exitLimit,
                        const std::string& name);
 // The same, reading the files under `projectRoot`.
 LevelReading ReadLevel(const std::filesystem::path& projectRoot, const std::string& scenePath, int exitLimit,

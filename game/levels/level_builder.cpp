@@ -17,7 +17,7 @@
 #include "engine/data/project.h"
 #include "engine/data/content_check.h"
 #include "engine/storage/stored_settings.h"
-#include "game/board/level_reader.h"
+#include "game/levels/level_check.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/player_data.h"
 #include "game/ui/level_error_screen.h"
@@ -243,16 +243,8 @@ void LevelBuilder::GoToNextLevel() {
 
 void LevelBuilder::CheckLevel(const LevelData& entry) {
     const std::string& scene = entry.Scene.ScenePath();
-    const Puzzle::ProjectFileReader read = [](const std::string& path) -> std::optional<std::string> {
-        try {
-            return engine::Project::ReadText(path);
-        } catch (const engine::Error&) {
-            return std::nullopt;
-        }
-    };
-    const Puzzle::LevelReading reading = Puzzle::ReadLevel(read, scene, entry.Height, GetLevelName(scene));
-    // A file that cannot be read or names a missing prefab fails its scene load, which says so itself.
-    if (!reading.faults.empty()) throw engine::DataError(scene, "", Puzzle::BoardFaultMessage(reading));
+    const std::string faults = LevelCheck::BoardFaults(scene, entry.Height, GetLevelName(scene));
+    if (!faults.empty()) throw engine::DataError(scene, "", faults);
 }
 
 void LevelBuilder::Publish(int level, const LevelData& data, int loop, bool isRandom) {

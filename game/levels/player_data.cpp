@@ -152,7 +152,8 @@ std::string PlayerData::SavedBoard() const {
 }
 
 void PlayerData::SetSavedBoard(std::string_view text) {
-    StoredSettings::SetString(SAVED_BOARD_KEY, text);
+    // Written at every drop: it survives the game being killed without waiting for the disk each time.
+    StoredSettings::SetString(SAVED_BOARD_KEY, text, engine::WriteDurability::Unsynced);
 }
 
 void PlayerData::ClearSavedBoard() {

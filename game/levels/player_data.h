@@ -74,7 +74,8 @@ public:
     void SetIsHaptics(bool value);
 
     // The unfinished board of the level being played ("SavedBoard", text in
-    // SavedBoard's form; absent when no level is half built).
+    // SavedBoard's form; absent when no level is half built). Written
+    // Unsynced: a power cut may cost the board, never the progress.
     bool HasSavedBoard() const;
     std::string SavedBoard() const;
     void SetSavedBoard(std::string_view text);

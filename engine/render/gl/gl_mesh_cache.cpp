@@ -7,17 +7,20 @@
 #include "engine/render/mesh.h"
 
 namespace engine {
-namespace {
 
-struct Vertex {
+struct GlVertex {
     float position[3];
     float normal[3];
     float uv[2];
     float color[4];
 };
 
-std::vector<Vertex> Interleave(const MeshData& d) {
-    std::vector<Vertex> out(d.positions.size());
+namespace {
+
+using Vertex = GlVertex;
+
+void Interleave(const MeshData& d, std::vector<Vertex>& out) {
+    out.resize(d.positions.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         Vertex& v = out[i];
         glm::vec3 p = d.positions[i];
@@ -26,12 +29,12 @@ std::vector<Vertex> Interleave(const MeshData& d) {
         glm::vec4 c = d.colors.empty() ? glm::vec4(1) : d.colors[i];
         v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
     }
-    return out;
 }
 
-void Upload(GlMesh& gl, const Mesh& mesh) {
+// `vertices`: room kept from upload to upload.
+void Upload(GlMesh& gl, const Mesh& mesh, std::vector<Vertex>& vertices) {
     const MeshData& d = mesh.Data();
-    std::vector<Vertex> vertices = Interleave(d);
+    Interleave(d, vertices);
     // A mesh that changes again after its first upload is a per-frame one (particles, trails).
     GLenum usage = gl.uploads > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(gl.vao);
@@ -65,13 +68,14 @@ void Delete(GlMesh& gl) {
 
 }  // namespace
 
+GlMeshCache::GlMeshCache() = default;
 GlMeshCache::~GlMeshCache() { Clear(); }
 
 const GlMesh& GlMeshCache::Bind(const Mesh& mesh) {
     auto [it, added] = meshes_.try_emplace(mesh.Id());
     GlMesh& gl = it->second;
     if (added) Create(gl);
-    if (added || gl.version != mesh.Version()) Upload(gl, mesh);
+    if (added || gl.version != mesh.Version()) Upload(gl, mesh, vertices_);
     else glBindVertexArray(gl.vao);
     return gl;
 }

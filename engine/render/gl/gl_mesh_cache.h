@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/render/gl/gl.h"
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Mesh;
+struct GlVertex;
 
 struct GlMesh {
     GLuint vao = 0;
@@ -25,7 +27,7 @@ struct GlMesh {
 
 class GlMeshCache {
 public:
-    GlMeshCache() = default;
+    GlMeshCache();
     ~GlMeshCache();
     GlMeshCache(const GlMeshCache&) = delete;
     GlMeshCache& operator=(const GlMeshCache&) = delete;
@@ -38,6 +40,7 @@ public:
 
 private:
     std::unordered_map<ObjectId, GlMesh> meshes_;
+    std::vector<GlVertex> vertices_;  // the interleaved vertices of the last upload (their room is kept)
 };
 
 }  // namespace engine

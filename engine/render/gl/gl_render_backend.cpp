@@ -276,7 +276,12 @@ void GlRenderBackend::DrawScreen(const ScreenBatch& batch) {
     if (batch.vertices.empty() || batch.indices.empty()) return;
     if (inFrame_) {
         signature_.Add(batch);
-        batches_.push_back(batch);
+        // Copied into a batch kept from an earlier frame where there is one: its lists keep their room.
+        if (batchCount_ < batches_.size())
+            batches_[batchCount_] = batch;
+        else
+            batches_.push_back(batch);
+        ++batchCount_;
         return;
     }
     // Not part of a frame: draw straight onto what is bound, as asked.
@@ -325,10 +330,10 @@ void GlRenderBackend::EndFrame() {
     lastChanged_ = frameInvalidated_ || signature_.Value() != lastSignature_;
     if (lastChanged_) {
         Composite();
-        for (const ScreenBatch& batch : batches_) DrawBatch(batch);
+        for (std::size_t i = 0; i < batchCount_; ++i) DrawBatch(batches_[i]);
         Blit(frame_.Handle(), static_cast<GLuint>(windowFramebuffer_), screenSize_, screenSize_);
     }
-    batches_.clear();
+    batchCount_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer_));
     lastScreenViews_ = screenViews_;
     lastSkipped_ = skipped_;

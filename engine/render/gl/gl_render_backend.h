@@ -130,7 +130,8 @@ private:
     std::vector<std::uint64_t> screenViews_, lastScreenViews_;  // per screen view, in order
     bool skippedScreenView_ = false;
     int skipped_ = 0, lastSkipped_ = 0;
-    std::vector<ScreenBatch> batches_;  // this frame's, drawn at EndFrame
+    std::vector<ScreenBatch> batches_;  // this frame's (the first batchCount_), drawn at EndFrame
+    std::size_t batchCount_ = 0;
     std::int64_t framesDrawn_ = 0;
 };
 

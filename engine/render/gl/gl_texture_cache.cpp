@@ -22,8 +22,8 @@ GLuint NewTexture() {
 GlTextureCache::~GlTextureCache() { Clear(); }
 
 GLuint GlTextureCache::Sampled(const Texture* texture) {
-    if (auto* target = dynamic_cast<const RenderTexture*>(texture)) return Target(*target).ColorTexture();
-    auto* image = dynamic_cast<const ImageTexture*>(texture);
+    if (auto* target = RenderTexture::Of(texture)) return Target(*target).ColorTexture();
+    auto* image = ImageTexture::Of(texture);
     if (!image) {
         if (!white_) {
             white_ = NewTexture();

@@ -31,12 +31,12 @@ protected:
         return s;
     }();
 
-    const std::deque<engine::RecordingAudioBackend::Record>& Records() {
+    const engine::RingBuffer<engine::RecordingAudioBackend::Record>& Records() {
         return engine::AudioSystem::Current().Recorder()->Records();
     }
     std::vector<std::string> Calls() {
         std::vector<std::string> out;
-        for (const auto& r : Records()) out.push_back(std::string(engine::ToString(r.call)) + " " + r.clip);
+        for (const auto& r : Records()) out.push_back(std::string(engine::ToString(r.call)) + " " + std::string(r.clip));
         return out;
     }
 };

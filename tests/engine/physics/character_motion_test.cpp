@@ -169,4 +169,27 @@ TEST_F(CharacterMotionTest, ListenerSeesTheFinishedMoveAndADisabledMotionStays) 
     EXPECT_FALSE(world.Raycast(rayOrigin, {0, 0, 1}, 100.0f));  // until it is disabled
 }
 
+// The world keeps the Bullet shapes of recent sweep sizes: sweeps of more
+// sizes than it keeps, in turn and again, each stop where their own size does.
+TEST_F(CharacterMotionTest, SweepsOfManySizesInTurnEachStopForTheirOwnSize) {
+    AddBox(world, {3, 1, 0}, {1, 4, 10}, 7);  // face at x = 2.5
+    struct Case {
+        engine::ShapeGeometry geometry;
+        float reach;  // how far it reaches along +x from its centre
+    };
+    const std::vector<Case> cases = {
+        {engine::ShapeGeometry::Sphere(0.25f), 0.25f},         {engine::ShapeGeometry::Sphere(0.5f), 0.5f},
+        {engine::ShapeGeometry::Capsule(0.3f, 2.0f), 0.3f},    {engine::ShapeGeometry::Box({1, 1, 1}), 0.5f},
+        {engine::ShapeGeometry::Sphere(1.0f), 1.0f},           {engine::ShapeGeometry::Box({0.4f, 1, 1}), 0.2f},
+        {engine::ShapeGeometry::Capsule(0.75f, 2.0f), 0.75f},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const auto hit = world.Sweep(c.geometry, physics_test::At({0, 1, 0}), {10, 0, 0}, engine::SweepFilter{});
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, 2.5f - c.reach, 0.02f) << "reach " << c.reach << ", round " << round;
+        }
+    }
+}
+
 }  // namespace

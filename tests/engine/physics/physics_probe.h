@@ -27,7 +27,7 @@ public:
     }
     void OnCollisionEnter(const engine::Collision& collision) override {
         Note("collision", collision.GetGameObject().Name());
-        contacts = collision.Contacts();
+        contacts.assign(collision.Contacts().begin(), collision.Contacts().end());
         otherTransform = &collision.GetTransform();
     }
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override {

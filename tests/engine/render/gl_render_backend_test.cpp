@@ -111,6 +111,35 @@ TEST_F(GlBackend, AClippedScreenBatchDrawsOnlyInsideItsRectangleOverTheScene) {
     EXPECT_GT(outside.g, outside.r + 60);
 }
 
+// The backend keeps its screen batches' room from frame to frame: a frame
+// with fewer batches than the last shows only its own, with their own colours.
+TEST_F(GlBackend, AFrameDrawsOnlyItsOwnScreenBatches) {
+    auto half = [](int x, glm::vec4 color) {
+        engine::ScreenBatch batch;
+        for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(64, 0), glm::vec2(64, 64), glm::vec2(0, 64)})
+            batch.vertices.push_back({p, {0, 0}, color});
+        batch.indices = {0, 1, 2, 0, 2, 3};
+        batch.clip = true;
+        batch.clipRect = {x, 0, 32, 64};
+        return batch;
+    };
+    auto frame = [&](std::initializer_list<engine::ScreenBatch> batches) {
+        backend->BeginFrame({64, 64});
+        backend->DrawView(View({64, 64}, nullptr));
+        for (const engine::ScreenBatch& b : batches) backend->DrawScreen(b);
+        backend->EndFrame();
+        glm::ivec2 size;
+        return backend->ReadFrame(size);
+    };
+    const glm::ivec4 white(255, 255, 255, 255), red(255, 0, 0, 255);
+    std::vector<std::uint8_t> first = frame({half(0, {1, 1, 1, 1}), half(32, {1, 1, 1, 1})});
+    EXPECT_EQ(Pixel(first, 64, 10, 32), white);
+    EXPECT_EQ(Pixel(first, 64, 50, 32), white);
+    std::vector<std::uint8_t> second = frame({half(0, {1, 0, 0, 1})});
+    EXPECT_EQ(Pixel(second, 64, 10, 32), red);
+    EXPECT_NE(Pixel(second, 64, 50, 32), white);
+}
+
 TEST_F(GlBackend, AChangedMeshIsDrawnAsItIsNowAndADestroyedOnesCopyGoesAtTheEndOfTheFrame) {
     auto white = Unlit({1, 1, 1, 1});
     engine::RenderTexture target(16, 16, 24);

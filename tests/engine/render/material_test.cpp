@@ -97,6 +97,36 @@ TEST_F(InstanceMaterials, ACopyPutIntoTheSharedListLeavesOtherUsersAlone) {
     EXPECT_TRUE(engine::OwnedAssets::Owns(&mat));
 }
 
+// A copy made ahead stays out of the list until GetMaterial takes it, with
+// the shared material's values as they are then; a copy made for a material
+// that has left the slot is not used.
+TEST_F(InstanceMaterials, APreparedCopyIsTakenUpToDateByGetMaterial) {
+    auto& a = Renderer("a");
+    a.PrepareOwnMaterial();
+    EXPECT_EQ(a.SharedMaterial(), &shared);  // still drawn with the shared one
+    shared.SetMetallic(0.4f);
+    Material& own = a.GetMaterial();
+    EXPECT_NE(&own, &shared);
+    EXPECT_TRUE(a.OwnsMaterial(&own));
+    EXPECT_EQ(own.Name(), "Reflector (Own)");
+    EXPECT_FLOAT_EQ(own.Metallic(), 0.4f);
+    EXPECT_EQ(&a.GetMaterial(), &own);
+
+    auto& b = Renderer("b");
+    b.PrepareOwnMaterial();
+    shared.SetFloat("_Rim", 1.5f);  // a property the copy has not got
+    Material& ownB = b.GetMaterial();
+    EXPECT_FLOAT_EQ(ownB.GetFloat("_Rim"), 1.5f);
+    EXPECT_NE(&ownB, &own);
+
+    auto& other = engine::OwnedAssets::Create<Material>("Other");
+    auto& c = Renderer("c");
+    c.PrepareOwnMaterial();
+    c.SetSharedMaterial(&other);
+    EXPECT_EQ(c.GetMaterial().Name(), "Other (Own)");
+    EXPECT_THROW(c.PrepareOwnMaterial(1), std::out_of_range);
+}
+
 TEST_F(InstanceMaterials, EmptySlotsAndBadIndices) {
     auto& bare = engine::GameObject::Create("bare").AddComponent<MeshRenderer>();
     Material& own = bare.GetMaterial();

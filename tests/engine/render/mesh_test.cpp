@@ -107,6 +107,28 @@ TEST(Mesh, BadGeometryIsRefusedAndTheOldGeometryKept) {
     EXPECT_EQ(mesh.SubMeshCount(), 1);
 }
 
+// SwapData hands the old lists back emptied with their room, takes the new
+// geometry like SetData, and refuses bad geometry without touching either side.
+TEST(Mesh, SwapDataTradesListsAndKeepsTheirRoom) {
+    engine::Mesh mesh("Cube", MeshBuilder::Box());
+    const std::uint64_t version = mesh.Version();
+    MeshData quad = MeshBuilder::Quad({1.0f, 1.0f});
+    mesh.SwapData(quad);
+    EXPECT_EQ(mesh.TriangleCount(), 2);
+    EXPECT_EQ(mesh.SubMeshCount(), 1);
+    EXPECT_EQ(mesh.Version(), version + 1);
+    EXPECT_TRUE(quad.positions.empty() && quad.indices.empty() && quad.subMeshes.empty());
+    EXPECT_GE(quad.positions.capacity(), 36u);  // the cube's list came back
+    EXPECT_GE(quad.indices.capacity(), 36u);
+
+    MeshData bad = MeshBuilder::Box();
+    bad.indices.back() = 9999;
+    EXPECT_THROW(mesh.SwapData(bad), engine::NotSupportedError);
+    EXPECT_EQ(bad.positions.size(), 36u);
+    EXPECT_EQ(mesh.TriangleCount(), 2);
+    EXPECT_EQ(mesh.Version(), version + 1);
+}
+
 TEST(Bounds, TransformedBoxesStayAroundTheCarriedBox) {
     engine::Bounds unit{{0, 0, 0}, {1, 1, 1}};
     glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), {5, 0, 0}), glm::radians(45.0f), {0, 1, 0});

@@ -185,6 +185,7 @@ TEST(SqliteSettingsBackend, ADamagedStoreGoesOnFromTheLastGoodCopy) {
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "settings.db.good"));
     EXPECT_FALSE(std::filesystem::exists(folder / "settings.db.good.new"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.db.good-wal"));  // a file of its own
     WriteFile(file, std::string(5000, '\x5a'));
     engine::ScopedLogCapture log;
 
@@ -307,6 +308,25 @@ TEST(SqliteSettingsBackend, AFailedWriteIsLoggedKeptForTheRunAndSavedByTheNextWr
     EXPECT_EQ(reopened.Find("Coins"), std::nullopt);
     EXPECT_EQ(reopened.Find("LevelCount"), SettingValue(3));
     EXPECT_EQ(log->Lines().size(), 2u);
+}
+
+TEST(SqliteSettingsBackend, RewritingAHeldValueWritesNothingUnlessAChangeIsWaiting) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    engine::ScopedLogCapture log;
+    SqliteSettingsBackend backend(file);
+    backend.Set("Level", 4);
+    FailingDiskWrites diskFull;
+    // Nothing to write: the file already holds these.
+    EXPECT_TRUE(backend.Set("Level", 4));
+    EXPECT_TRUE(backend.Delete("Coins"));
+    EXPECT_TRUE(log->Lines().empty());
+    // A value of the other type is a change.
+    EXPECT_FALSE(backend.Set("Level", std::string("4")));
+    // While a change waits, the same value is written again (with it), not taken as saved.
+    EXPECT_FALSE(backend.Set("Level", std::string("4")));
+    EXPECT_FALSE(backend.Delete("Coins"));
+    EXPECT_EQ(log->Lines().size(), 3u);
 }
 
 TEST(SqliteSettingsBackend, ClosingSavesWhatAFailedWriteLeftUnsaved) {

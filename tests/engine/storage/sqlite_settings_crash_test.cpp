@@ -1,5 +1,6 @@
 // A writer killed at any moment leaves a settings file that reopens cleanly
-// and holds either the last value it acknowledged or the one it was writing.
+// and holds either the last value it acknowledged or the one it was writing,
+// whether its writes waited for the disk or not.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -30,13 +31,15 @@ int StoredCounter(const engine::SettingsBackend& backend) {
 }
 
 // The child: counts up from the stored value forever, writing each new value
-// to `ackFd` once Set has returned true. Never returns.
+// to `ackFd` once Set has returned true. Every other write does not wait for
+// the disk: a killed process must lose neither kind. Never returns.
 [[noreturn]] void RunWriter(const std::filesystem::path& file, int ackFd) {
     engine::Log::SetConsoleEnabled(false);
     SqliteSettingsBackend backend(file);
     if (!backend.IsFileOpen()) _exit(2);
     for (int counter = StoredCounter(backend) + 1;; ++counter) {
-        if (!backend.Set(kKey, counter)) _exit(3);
+        const auto durability = counter % 2 ? engine::WriteDurability::Unsynced : engine::WriteDurability::Synced;
+        if (!backend.Set(kKey, counter, durability)) _exit(3);
         if (write(ackFd, &counter, sizeof counter) != sizeof counter) _exit(4);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -88,6 +89,26 @@ TEST(TweenPath, WaypointsMustComeInGroupsOfThree) {
     }
     EXPECT_THROW(TweenPath(kStart, kTurn, 0), engine::Error);
     EXPECT_EQ(TweenPath(kStart, {}, 10).PointAtDistance(1.0f), kStart);
+}
+
+// More segments and samples than a path keeps in place: the table spills to
+// the heap, and a copy owns its own.
+TEST(TweenPath, LongPathsMeasureLikeShortOnes) {
+    std::vector<vec3> waypoints;
+    const int segments = static_cast<int>(TweenPath::kInlineSegments) + 3;
+    for (int i = 1; i <= segments; ++i) {
+        const float x = static_cast<float>(i);
+        waypoints.insert(waypoints.end(), {{x, 0, 0}, {x - 2.0f / 3.0f, 0, 0}, {x - 1.0f / 3.0f, 0, 0}});
+    }
+    const TweenPath original({0, 0, 0}, waypoints, static_cast<int>(TweenPath::kInlineResolution) * 2);
+    const TweenPath path = original;
+    EXPECT_EQ(path.SegmentCount(), segments);
+    EXPECT_NEAR(path.Length(), static_cast<float>(segments), 1e-4f);
+    for (int i = 0; i <= segments * 4; ++i) {
+        const float distance = 0.25f * static_cast<float>(i);
+        EXPECT_NEAR(path.PointAtDistance(distance).x, distance, 1e-3f) << distance;
+    }
+    EXPECT_THROW(path.Segment(segments), std::out_of_range);
 }
 
 TEST(PathTween, MovesFromWhereTheTargetIsWhenItStarts) {

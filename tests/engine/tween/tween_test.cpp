@@ -71,6 +71,34 @@ TEST(Tween, PlaysFromTheValueAtItsStartToTheEndAndCompletesOnce) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+// Tweens come from a pool and go back to it: a kept handle stays its own
+// tween while many others (more than the manager keeps room for) are made,
+// played side by side and dropped.
+TEST(Tween, AKeptHandleStaysItsOwnTweenWhileOthersComeAndGo) {
+    TweenManager tweens;
+    Target kept;
+    int keptCompletions = 0;
+    Tween handle = tweens.To<float>(kept.Get(), kept.Set(), 1.0f, 0.1f).OnComplete([&] { ++keptCompletions; });
+    Pass(tweens, 10);
+    ASSERT_TRUE(handle.IsComplete());
+    for (int round = 0; round < 2; ++round) {
+        std::vector<float> values(TweenManager::kReservedTweens * 3, 0.0f);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            tweens.To<float>([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
+                             static_cast<float>(i + 1), 0.1f);
+        }
+        Pass(tweens, 10);
+        for (std::size_t i = 0; i < values.size(); ++i) EXPECT_FLOAT_EQ(values[i], static_cast<float>(i + 1)) << i;
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+    EXPECT_TRUE(handle.IsComplete());
+    EXPECT_FALSE(handle.IsActive());
+    EXPECT_FLOAT_EQ(handle.Duration(), 0.1f);
+    handle.Kill(true);  // finished already: nothing happens
+    EXPECT_EQ(keptCompletions, 1);
+    EXPECT_FLOAT_EQ(kept.value, 1.0f);
+}
+
 TEST(Tween, DefaultEaseIsOutQuad) {
     TweenManager tweens;
     Target x;

@@ -128,4 +128,37 @@ TEST(HorizontalLayoutGroup, ShrinksARowTooWideToFitAndGrowsBackAsChildrenLeave) 
             << "entry " << i << " after three left";
 }
 
+// The canvas keeps its list of layout groups between frames: a group made,
+// woken or switched on after that list was taken is arranged from then on; a
+// sleeping or switched-off one leaves its children where they are.
+TEST(HorizontalLayoutGroup, GroupsThatArriveOrWakeLaterAreArranged) {
+    UiWorld ui;
+    ui.world.Step();
+    struct Row {
+        HorizontalLayoutGroup* group;
+        engine::RectTransform* child;
+    };
+    auto makeRow = [&](const char* name, float y) {
+        auto& row = ui.Make(name, Placement{{0, 0}, {0, 0}, {0, 0}, {0, y}, {1000, 100}});
+        auto& child = ui.Make("Child", Placement{{0, 0}, {0, 0}, {0, 0}, {500, 0}, {100, 100}}, &row);
+        return Row{&row.GetGameObject().AddComponent<HorizontalLayoutGroup>(), &child};
+    };
+    const Row late = makeRow("Late", 0);
+    const Row sleeping = makeRow("Sleeping", 200);
+    sleeping.group->GetGameObject().SetActive(false);
+    const Row off = makeRow("Off", 400);
+    off.group->SetEnabled(false);
+
+    ui.world.Step();
+    EXPECT_EQ(late.child->ScreenRect().x, 0.0f) << "made after the first frame";
+    EXPECT_EQ(sleeping.child->ScreenRect().x, 500.0f);
+    EXPECT_EQ(off.child->ScreenRect().x, 500.0f);
+
+    sleeping.group->GetGameObject().SetActive(true);
+    off.group->SetEnabled(true);
+    ui.world.Step();
+    EXPECT_EQ(sleeping.child->ScreenRect().x, 0.0f);
+    EXPECT_EQ(off.child->ScreenRect().x, 0.0f);
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+#include "engine/data/file_stamp.h"
+
+#include <system_error>
+
+#include "engine/data/project.h"
+
+namespace engine {
+
+FileStamp StampOf(std::string_view projectPath) {
+    const std::filesystem::path file = Project::Resolve(projectPath);
+    std::error_code sizeError, timeError;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, sizeError);
+    stamp.written = std::filesystem::last_write_time(file, timeError);
+    stamp.known = !sizeError && !timeError;
+    return stamp;
+}
+
+}  // namespace engine
