@@ -1,11 +1,51 @@
 # Helpers shared by every module and test folder.
 
 set(DEFLECT_WARNINGS -Wall -Wextra)
+# Options for the test executables alone, after the build type's: the asan
+# preset runs the code under test at -O1 and compiles the test bodies at -O0.
+set(DEFLECT_TEST_OPTIONS "" CACHE STRING "Extra compile options for the test executables")
 # GCC 12 reports false -Warray-bounds / -Wrestrict inside libstdc++'s string and
 # tree code when optimising (GCC bugs 105329, 105651); they are not ours.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND DEFLECT_WARNINGS -Wno-array-bounds -Wno-restrict)
 endif()
+
+# Precompiled headers: the standard, glm and GoogleTest headers that most files
+# include are parsed once per build, not once per file. Every library shares one
+# precompiled set and every test another (deflect_pch), so their compile flags
+# must match those of the targets that made the set; targets with flags of their
+# own (the fuzzing marks of fuzz/) turn it off with DISABLE_PRECOMPILE_HEADERS.
+option(DEFLECT_PCH "Precompile the common system headers" ON)
+set(DEFLECT_PCH_HEADERS
+  <algorithm> <cmath> <cstddef> <cstdint> <functional> <map> <memory> <optional>
+  <stdexcept> <string> <string_view> <utility> <vector>
+  <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/geometric.hpp> <glm/mat4x4.hpp>
+  <glm/gtc/quaternion.hpp>)
+
+# deflect_pch(TARGET lib|test)
+function(deflect_pch target kind)
+  if(NOT DEFLECT_PCH)
+    return()
+  endif()
+  set(donor deflect_pch_${kind})
+  if(NOT TARGET ${donor})
+    set(anchor ${PROJECT_BINARY_DIR}/${donor}.cpp)
+    if(NOT EXISTS ${anchor})
+      file(WRITE ${anchor} "")
+    endif()
+    add_library(${donor} OBJECT ${anchor})
+    target_compile_options(${donor} PRIVATE ${DEFLECT_WARNINGS})
+    target_link_libraries(${donor} PRIVATE glm::glm)
+    set(headers ${DEFLECT_PCH_HEADERS})
+    if(kind STREQUAL "test")
+      target_compile_options(${donor} PRIVATE ${DEFLECT_TEST_OPTIONS})
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
 
 # deflect_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...] [SOURCES files...])
 # Declares the library of the current folder. Without SOURCES it takes every
@@ -22,6 +62,7 @@ function(deflect_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    deflect_pch(${name} lib)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -46,11 +87,12 @@ function(deflect_test name)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS})
+  target_compile_options(${name} PRIVATE ${DEFLECT_WARNINGS} ${DEFLECT_TEST_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Tests find their fixture files through DEFLECT_SOURCE_DIR.
   target_compile_definitions(${name} PRIVATE DEFLECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  deflect_pch(${name} test)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_PREFIX}"
