@@ -19,13 +19,13 @@ bool ParseNumber(std::string_view text, T& out) {
 }  // namespace
 
 BrowserAnalyticsQueue::BrowserAnalyticsQueue(std::unique_ptr<BrowserStorage> storage, AnalyticsQueueLimits limits)
-    : storage_(std::move(storage)), limits_(limits) {
+    : storage_(std::move(storage)), events_(limits) {
     Load();
 }
 
 void BrowserAnalyticsQueue::Load() {
     const std::string_view prefix = kEventPrefix;
-    std::vector<Entry> found;
+    std::vector<QueuedEvents::Entry> found;
     for (const std::string& key : storage_->Keys()) {
         if (key.compare(0, prefix.size(), prefix) != 0 || key == kStateKey) continue;
         std::int64_t position = 0;
@@ -37,75 +37,54 @@ void BrowserAnalyticsQueue::Load() {
         }
         found.push_back({position, std::move(*json)});
     }
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.position < b.position; });
-    for (Entry& entry : found) {
-        bytes_ += entry.json.size();
-        nextPosition_ = entry.position + 1;
-        events_.push_back(std::move(entry));
-    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    for (QueuedEvents::Entry& entry : found) events_.Restore(std::move(entry));
     if (std::optional<std::string> state = storage_->Get(kStateKey)) {
         std::string_view text = *state;
         std::size_t space = text.find(' ');
-        if (space == std::string_view::npos || !ParseNumber(text.substr(0, space), lastSequence_) ||
-            !ParseNumber(text.substr(space + 1), dropped_)) {
-            lastSequence_ = 0;
-            dropped_ = 0;
+        std::uint64_t lastSequence = 0, dropped = 0;
+        if (space != std::string_view::npos && ParseNumber(text.substr(0, space), lastSequence) &&
+            ParseNumber(text.substr(space + 1), dropped)) {
+            events_.RestoreCounters(lastSequence, dropped);
+        } else {
             Log::Warning(std::string("Analytics: the queue's counters in the browser storage (\"") + kStateKey +
                          "\") are damaged; they start again from the queued events.");
         }
     }
-    while (events_.size() > limits_.maxEvents || bytes_ > limits_.maxBytes) DropOldest();
+    events_.Trim([this](const QueuedEvents::Entry& entry) { Erase(entry); });
 }
 
 void BrowserAnalyticsQueue::Append(std::uint64_t sequence, std::string_view eventJson) {
-    Entry entry{nextPosition_++, std::string(eventJson)};
+    const QueuedEvents::Entry& entry = events_.Append(sequence, std::string(eventJson));
     if (auto failure = storage_->Set(kEventPrefix + std::to_string(entry.position), entry.json))
         Failed("an event", *failure);
     else
         failing_ = false;
-    bytes_ += entry.json.size();
-    events_.push_back(std::move(entry));
-    lastSequence_ = std::max(lastSequence_, sequence);
-    while (events_.size() > limits_.maxEvents || bytes_ > limits_.maxBytes) DropOldest();
+    events_.Trim([this](const QueuedEvents::Entry& gone) { Erase(gone); });
     SaveState();
 }
 
-void BrowserAnalyticsQueue::DropOldest() {
-    Erase(events_.front());
-    bytes_ -= events_.front().json.size();
-    events_.pop_front();
-    ++dropped_;
-}
-
-void BrowserAnalyticsQueue::Erase(const Entry& entry) {
+void BrowserAnalyticsQueue::Erase(const QueuedEvents::Entry& entry) {
     if (auto failure = storage_->Remove(kEventPrefix + std::to_string(entry.position))) Failed("a delivered event", *failure);
 }
 
 std::optional<AnalyticsQueue::Batch> BrowserAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
-    return OldestBatchOf(events_, dropped_, maxEvents, maxBytes);
+    return events_.OldestBatch(maxEvents, maxBytes);
 }
 
 void BrowserAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
-    while (!events_.empty() && events_.front().position >= batch.first && events_.front().position <= batch.last) {
-        Erase(events_.front());
-        bytes_ -= events_.front().json.size();
-        events_.pop_front();
-    }
-    if (delivered) dropped_ -= std::min(dropped_, batch.dropped);
-    else dropped_ += batch.count;
+    events_.Remove(batch, delivered, [this](const QueuedEvents::Entry& entry) { Erase(entry); });
     SaveState();
 }
 
 void BrowserAnalyticsQueue::Clear() {
-    for (const Entry& entry : events_) Erase(entry);
-    events_.clear();
-    bytes_ = 0;
-    dropped_ = 0;
+    events_.Clear([this](const QueuedEvents::Entry& entry) { Erase(entry); });
     SaveState();
 }
 
 void BrowserAnalyticsQueue::SaveState() {
-    if (auto failure = storage_->Set(kStateKey, std::to_string(lastSequence_) + " " + std::to_string(dropped_)))
+    if (auto failure = storage_->Set(kStateKey, std::to_string(events_.LastSequence()) + " " +
+                                                    std::to_string(events_.Dropped())))
         Failed("the queue's counters", *failure);
 }
 

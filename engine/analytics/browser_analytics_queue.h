@@ -16,11 +16,11 @@
 // Main thread only; one queue per page.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "engine/analytics/analytics_queue.h"
+#include "engine/analytics/queued_events.h"
 #include "engine/storage/browser_storage.h"
 
 namespace engine {
@@ -38,29 +38,19 @@ public:
     std::optional<Batch> OldestBatch(std::size_t maxEvents, std::size_t maxBytes) override;
     void Remove(const Batch& batch, bool delivered) override;
     void Clear() override;
-    std::size_t Count() const override { return events_.size(); }
-    std::size_t Bytes() const override { return bytes_; }
-    std::uint64_t Dropped() const override { return dropped_; }
-    std::uint64_t LastSequence() const override { return lastSequence_; }
+    std::size_t Count() const override { return events_.Count(); }
+    std::size_t Bytes() const override { return events_.Bytes(); }
+    std::uint64_t Dropped() const override { return events_.Dropped(); }
+    std::uint64_t LastSequence() const override { return events_.LastSequence(); }
 
 private:
-    struct Entry {
-        std::int64_t position;
-        std::string json;
-    };
     void Load();
-    void DropOldest();
-    void Erase(const Entry& entry);
+    void Erase(const QueuedEvents::Entry& entry);
     void SaveState();
     void Failed(const std::string& what, const std::string& reason);
 
     std::unique_ptr<BrowserStorage> storage_;
-    AnalyticsQueueLimits limits_;
-    std::deque<Entry> events_;
-    std::int64_t nextPosition_ = 1;
-    std::size_t bytes_ = 0;
-    std::uint64_t dropped_ = 0;
-    std::uint64_t lastSequence_ = 0;
+    QueuedEvents events_;  // what the storage holds (and, after refused writes, more)
     bool failing_ = false;  // the last write was refused (warned once)
 };
 

@@ -1,43 +1,23 @@
 #include "engine/analytics/memory_analytics_queue.h"
 
-#include <algorithm>
-
 namespace engine {
+namespace {
+
+void Forget(const QueuedEvents::Entry&) {}
+
+}  // namespace
 
 void MemoryAnalyticsQueue::Append(std::uint64_t sequence, std::string_view eventJson) {
-    events_.push_back({nextPosition_++, std::string(eventJson)});
-    bytes_ += eventJson.size();
-    lastSequence_ = std::max(lastSequence_, sequence);
-    while (events_.size() > limits_.maxEvents || bytes_ > limits_.maxBytes) DropOldest();
-}
-
-void MemoryAnalyticsQueue::DropOldest() {
-    bytes_ -= events_.front().json.size();
-    events_.pop_front();
-    ++dropped_;
+    events_.Append(sequence, std::string(eventJson));
+    events_.Trim(Forget);
 }
 
 std::optional<AnalyticsQueue::Batch> MemoryAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
-    return OldestBatchOf(events_, dropped_, maxEvents, maxBytes);
+    return events_.OldestBatch(maxEvents, maxBytes);
 }
 
-void MemoryAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
-    while (!events_.empty() && events_.front().position <= batch.last) {
-        if (events_.front().position >= batch.first) {
-            bytes_ -= events_.front().json.size();
-            events_.pop_front();
-        } else {
-            break;  // older than the batch: not ours to remove
-        }
-    }
-    if (delivered) dropped_ -= std::min(dropped_, batch.dropped);
-    else dropped_ += batch.count;
-}
+void MemoryAnalyticsQueue::Remove(const Batch& batch, bool delivered) { events_.Remove(batch, delivered, Forget); }
 
-void MemoryAnalyticsQueue::Clear() {
-    events_.clear();
-    bytes_ = 0;
-    dropped_ = 0;
-}
+void MemoryAnalyticsQueue::Clear() { events_.Clear(Forget); }
 
 }  // namespace engine
