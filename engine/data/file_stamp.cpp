@@ -6,8 +6,9 @@
 
 namespace engine {
 
-FileStamp StampOf(std::string_view projectPath) {
-    const std::filesystem::path file = Project::Resolve(projectPath);
+FileStamp StampOf(std::string_view projectPath) { return StampOfFile(Project::Resolve(projectPath)); }
+
+FileStamp StampOfFile(const std::filesystem::path& file) {
     std::error_code sizeError, timeError;
     FileStamp stamp;
     stamp.size = std::filesystem::file_size(file, sizeError);

@@ -20,6 +20,8 @@ struct FileStamp {
 
 // The stamp of the file at this project path (see Project::Resolve).
 FileStamp StampOf(std::string_view projectPath);
+// The stamp of the file at this place on disk.
+FileStamp StampOfFile(const std::filesystem::path& file);
 
 // True when both stamps are known and equal.
 inline bool SameKnownFile(const FileStamp& a, const FileStamp& b) {

@@ -25,7 +25,7 @@ std::map<std::string, Kept, std::less<>>& Files() {
 
 std::shared_ptr<const nlohmann::json> ParsedFiles::Get(std::string_view projectPath) {
     const std::filesystem::path file = Project::Resolve(projectPath);
-    const FileStamp stamp = StampOf(projectPath);
+    const FileStamp stamp = StampOfFile(file);
     auto& files = Files();
     const std::string key = file.string();
     auto it = files.find(key);

@@ -256,13 +256,6 @@ const Gradient* GradientOf(const Graphic& graphic) {
     return nullptr;
 }
 
-const Image* AsImage(const Graphic& g) {
-    return g.IsKind(component_kind::kImage) ? static_cast<const Image*>(&g) : nullptr;
-}
-const RawImage* AsRawImage(const Graphic& g) {
-    return g.IsKind(component_kind::kRawImage) ? static_cast<const RawImage*>(&g) : nullptr;
-}
-const Text* AsText(const Graphic& g) { return g.IsKind(component_kind::kText) ? static_cast<const Text*>(&g) : nullptr; }
 
 }  // namespace
 
@@ -360,17 +353,17 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
             sig.Put(gradient->StartColor()), sig.Put(gradient->EndColor());
             sig.Put(gradient->Offset()), sig.Put(static_cast<int>(gradient->Direction()));
         }
-        if (auto* image = AsImage(g)) {
+        if (auto* image = Image::Of(g)) {
             const Sprite* sprite = image->GetSprite().Get();
             sig.Put(sprite ? sprite->Id() : ObjectId{0});
             sig.Put(sprite && sprite->GetTexture() ? sprite->GetTexture()->Id() : ObjectId{0});
             sig.Put(image->FillAmount()), sig.Put(static_cast<int>(image->FillMethod()));
             sig.Put(static_cast<int>(image->FillOrigin())), sig.Put(static_cast<int>(image->Type()));
             sig.Put(image->PreserveAspect());
-        } else if (auto* raw = AsRawImage(g)) {
+        } else if (auto* raw = RawImage::Of(g)) {
             sig.Put(raw->GetTexture() ? raw->GetTexture()->Id() : ObjectId{0});
             sig.Put(raw->UvRect());
-        } else if (auto* text = AsText(g)) {
+        } else if (auto* text = Text::Of(g)) {
             Font* font = text->GetFont() ? text->GetFont().Get() : defaultFont;
             sig.Put(font ? font->Id() : ObjectId{0});
             sig.Put(font ? font->Generation() : 0);
@@ -403,7 +396,7 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
         const Rect r = rect->LocalRect();
         paint.gradientRect = r;
 
-        if (auto* image = AsImage(g)) {
+        if (auto* image = Image::Of(g)) {
             const Sprite* sprite = image->GetSprite().Get();
             if (sprite && sprite->GetTexture() && sprite->TextureRect().width > 0 && sprite->TextureRect().height > 0) {
                 paint.texture = sprite->GetTexture().Get();
@@ -416,10 +409,10 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
             } else {
                 builder.AddRect(paint, r, Rect{0, 0, 1, 1}, FillCut(*image, r));
             }
-        } else if (auto* raw = AsRawImage(g)) {
+        } else if (auto* raw = RawImage::Of(g)) {
             paint.texture = raw->GetTexture().Get();
             builder.AddRect(paint, r, raw->UvRect());
-        } else if (auto* text = AsText(g)) {
+        } else if (auto* text = Text::Of(g)) {
             Font* font = text->GetFont() ? text->GetFont().Get() : defaultFont;
             if (!font || text->GetText().empty()) continue;
             TextLayoutSettings s;

@@ -21,6 +21,10 @@ class Image : public Graphic {
     DEFLECT_COMPONENT(Image)
 public:
     Image() { AddKind(component_kind::kImage); }
+    // `graphic` as a Image, or nullptr; no dynamic_cast.
+    static const Image* Of(const Graphic& graphic) noexcept {
+        return graphic.IsKind(component_kind::kImage) ? static_cast<const Image*>(&graphic) : nullptr;
+    }
     Ref<Sprite> GetSprite() const noexcept { return sprite_; }
     void SetSprite(Ref<Sprite> sprite) noexcept { sprite_ = sprite; }
 

@@ -13,6 +13,10 @@ class RawImage : public Graphic {
     DEFLECT_COMPONENT(RawImage)
 public:
     RawImage() { AddKind(component_kind::kRawImage); }
+    // `graphic` as a RawImage, or nullptr; no dynamic_cast.
+    static const RawImage* Of(const Graphic& graphic) noexcept {
+        return graphic.IsKind(component_kind::kRawImage) ? static_cast<const RawImage*>(&graphic) : nullptr;
+    }
     Ref<Texture> GetTexture() const noexcept { return texture_; }
     void SetTexture(Ref<Texture> texture) noexcept { texture_ = texture; }
     // In texture coordinates (0..1, origin bottom-left); the whole texture by default.

@@ -16,6 +16,10 @@ class Text : public Graphic {
     DEFLECT_COMPONENT(Text)
 public:
     Text() { AddKind(component_kind::kText); }
+    // `graphic` as a Text, or nullptr; no dynamic_cast.
+    static const Text* Of(const Graphic& graphic) noexcept {
+        return graphic.IsKind(component_kind::kText) ? static_cast<const Text*>(&graphic) : nullptr;
+    }
     const std::string& GetText() const noexcept { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     // In canvas units (pixels at a canvas scale of 1); at least 1.
