@@ -91,13 +91,14 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv) {
+std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv, void (*failed)(const char* reason)) {
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions options;
     try {
         options = ParseAppOptions(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
+        if (failed) failed(e.what());
         return 2;
     }
     if (options.help) {

@@ -51,6 +51,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args);
 const char* AppUsage();
 
 // main()'s command line: the options, or the exit code when the program ends
-// here (2 after a bad argument, with the reason and the usage on stderr; 0
-// after --help, with the usage on stdout).
-std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv);
+// here (2 after a bad argument, with the reason and the usage on stderr, and
+// the reason passed to `failed` when given; 0 after --help, with the usage on
+// stdout).
+std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv, void (*failed)(const char* reason) = nullptr);

@@ -4,8 +4,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <string>
-#include <vector>
+#include <variant>
 
 #include <emscripten.h>
 
@@ -42,19 +41,10 @@ void PageFrame(void* app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    AppOptions options;
-    try {
-        options = ParseAppOptions(args);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "deflect: %s\n%s", e.what(), AppUsage());
-        deflect_page_failed(e.what());  // a damaged replay code in the page's address says why
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(AppUsage(), stdout);
-        return 0;
-    }
+    // A damaged replay code in the page's address says why on the page.
+    std::variant<AppOptions, int> commandLine = ReadCommandLine(argc, argv, deflect_page_failed);
+    if (const int* exitCode = std::get_if<int>(&commandLine)) return *exitCode;
+    const AppOptions& options = std::get<AppOptions>(commandLine);
     if (options.headless) {
         try {
             GameApp app(options);
