@@ -327,7 +327,10 @@ void GlRenderBackend::EndFrame() {
     if (!inFrame_) return;
     // Fewer screen views than last frame, all skipped: the scene still holds the missing ones.
     if (!drawing_ && screenViews_.size() != lastScreenViews_.size()) invalidated_ = true;
-    lastChanged_ = frameInvalidated_ || signature_.Value() != lastSignature_;
+    // Nothing for the screen (between two scenes, the one with the cameras gone and the next not in
+    // yet): the picture shown stays, rather than a black frame.
+    const bool nothingToShow = screenViews_.empty() && batchCount_ == 0 && framesDrawn_ > 0;
+    lastChanged_ = !nothingToShow && (frameInvalidated_ || signature_.Value() != lastSignature_);
     if (lastChanged_) {
         Composite();
         for (std::size_t i = 0; i < batchCount_; ++i) DrawBatch(batches_[i]);

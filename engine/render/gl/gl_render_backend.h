@@ -15,7 +15,9 @@
 // frame before (same FrameSignature digest, nothing drawn before it this
 // frame) is not drawn again, since the scene framebuffer still holds it; and
 // a frame that is the same as the one before is not copied onto the window
-// (LastFrameChanged() is false, so the caller need not swap either). Screen
+// (LastFrameChanged() is false, so the caller need not swap either). A frame
+// with nothing for the screen (no screen view, no screen batch) after one
+// that was shown is treated the same way: the last picture stays. Screen
 // batches of a frame are kept until EndFrame for that reason, and drawn there
 // only when the frame changed.
 // Invalidate() makes the next frame draw and copy everything.

@@ -169,3 +169,30 @@ TEST_F(GlBackend, AChangedMeshIsDrawnAsItIsNowAndADestroyedOnesCopyGoesAtTheEndO
 }
 
 }  // namespace
+
+// Between two scenes a frame may have no camera and no interface: the picture
+// shown stays (not a black frame) until something draws again. The very first
+// frame has nothing to keep.
+TEST_F(GlBackend, AFrameWithNothingForTheScreenKeepsThePictureShown) {
+    auto frame = [&](const engine::Material* material) {
+        backend->BeginFrame({64, 64});
+        if (material) {
+            engine::ViewDraw view = View({64, 64}, nullptr);
+            view.items.push_back(Quad(*material, 5));
+            backend->DrawView(view);
+        }
+        backend->EndFrame();
+        glm::ivec2 size;
+        return backend->ReadFrame(size);
+    };
+    const glm::ivec4 black(0, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    EXPECT_EQ(Pixel(frame(nullptr), 64, 32, 32), black);
+    EXPECT_TRUE(backend->LastFrameChanged());
+    auto greenMaterial = Unlit({0, 1, 0, 1});
+    EXPECT_EQ(Pixel(frame(greenMaterial.get()), 64, 32, 32), green);
+    EXPECT_EQ(Pixel(frame(nullptr), 64, 32, 32), green);
+    EXPECT_FALSE(backend->LastFrameChanged());
+    auto blueMaterial = Unlit({0, 0, 1, 1});
+    EXPECT_EQ(Pixel(frame(blueMaterial.get()), 64, 32, 32), blue);
+    EXPECT_TRUE(backend->LastFrameChanged());
+}
