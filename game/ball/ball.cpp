@@ -93,7 +93,7 @@ void Ball::StartSlowdown() {
         .To<float>([this] { return forcedSpeed.value_or(0.0f); }, [this](float speed) { forcedSpeed = speed; }, 0.0f,
                    kSlowdownSeconds)
         .SetLink(*this)
-        .OnComplete([] { GameRoot::Instance().Fire(GameTriggers::Lose); });
+        .OnComplete([] { GameRoot::Instance().Lose(UI::LoseReason::ExitLimit); });
 }
 
 void Ball::OnTriggerEnter(engine::Collider& other) {

@@ -18,7 +18,7 @@ void Hole::Enter(Ball& ball, bool& isBlockCaptureControl) {
     const glm::vec3 m = b + f * middlePointDistance;
     const glm::vec3 bottom = GetTransform().Position() - kFallDepth;
     StartBallPath(ball, {m, b + f, m - f, bottom, m + f * 2.0f, bottom + engine::kUp}).OnComplete([] {
-        GameRoot::Instance().Fire(GameTriggers::Lose);
+        GameRoot::Instance().Lose(UI::LoseReason::Hole);
     });
     isBlockCaptureControl = true;
 }

@@ -25,6 +25,12 @@ void GameRoot::Fire(GameTriggers trigger) {
     stateMachine->Fire(trigger);
 }
 
+void GameRoot::Lose(UI::LoseReason reason) {
+    // The first reason of a play stands: a second loss is dropped by the machine anyway.
+    if (loseReason_ == UI::LoseReason::None) loseReason_ = reason;
+    Fire(GameTriggers::Lose);
+}
+
 void GameRoot::Restart() { engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single); }
 
 void GameRoot::Start() {

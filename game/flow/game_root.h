@@ -11,6 +11,7 @@
 
 #include "engine/core/ref.h"
 #include "game/flow/game_states.h"
+#include "game/ui/lose_reason.h"
 #include "game/util/component_singleton.h"
 #include "statemachine/state_machine.h"
 
@@ -32,6 +33,11 @@ public:
     void Fire(GameTriggers trigger);
     // Loads the scene "Loading" in single mode: a new start-up begins.
     void Restart();
+    // Records why the play is being lost and fires Lose; the result screen
+    // and the log of the finish show the reason.
+    void Lose(UI::LoseReason reason);
+    // The reason given to the last Lose of this play; None until then.
+    UI::LoseReason LastLoseReason() const noexcept { return loseReason_; }
 
     // The level's ball, found when Loading is entered.
     const engine::Ref<::Ball>& Ball() const noexcept { return ball_; }
@@ -60,4 +66,5 @@ private:
     engine::Ref<::Ball> ball_;
     std::vector<engine::Ref<Core::SnapPoint>> snapPoints_;
     std::string replayCode_;
+    UI::LoseReason loseReason_ = UI::LoseReason::None;
 };

@@ -68,6 +68,7 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     bool won = transition.trigger() == GameTriggers::Win;
     UI::ResultScreenData data;
     data.IsWin = won;
+    if (!won) data.Reason = root_.loseReason_;
     data.NextButtonCallback = engine::Action::Method<&GameRoot::Restart>(&root_);
     if (won && root_.ball_) {
         if (auto code = CaptureReplay(BoardLayout::Current(), root_.ball_->SpeedMultiplier())) {

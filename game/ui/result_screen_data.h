@@ -3,6 +3,7 @@
 // the caller for each showing.
 
 #include "engine/base/delegate.h"
+#include "game/ui/lose_reason.h"
 
 namespace UI {
 
@@ -11,6 +12,8 @@ struct ResultScreenData {
     bool IsWin = false;
     // What the continue button does; may be empty (the button then does nothing).
     engine::Action NextButtonCallback;
+    // Why the play was lost; None for a win.
+    LoseReason Reason = LoseReason::None;
 };
 
 }  // namespace UI
