@@ -64,6 +64,27 @@ bool IsUtcTime(std::string_view text) {
            Digits(text, 17, 2) && text[19] == '.' && Digits(text, 20, 3) && text[23] == 'Z';
 }
 
+// Days from 1970-01-01 of a "YYYY-MM-DD..." text (checked by IsUtcTime or made by FormatUtcTime).
+std::int64_t DayNumber(std::string_view time) {
+    int year = std::stoi(std::string(time.substr(0, 4)));
+    int month = std::stoi(std::string(time.substr(5, 2)));
+    int day = std::stoi(std::string(time.substr(8, 2)));
+    year -= month <= 2;
+    const int era = year / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    return std::int64_t{era} * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
+// The day an event counts for: the day of its own time, so that every copy of
+// it lands on the same day, unless the device's clock is far off (more than
+// kMaxPastDays behind or a day ahead of the collector's).
+constexpr std::int64_t kMaxPastDays = 30;
+std::string EventDay(const std::string& clientTime, const std::string& received) {
+    std::int64_t client = DayNumber(clientTime), now = DayNumber(received);
+    return client >= now - kMaxPastDays && client <= now + 1 ? clientTime.substr(0, 10) : received.substr(0, 10);
+}
+
 struct EventFault : std::exception {
     explicit EventFault(std::string why) : reason(std::move(why)) {}
     std::string reason;
@@ -199,7 +220,7 @@ std::variant<StoredBatch, BatchRejection> CheckBatch(std::string_view body, std:
             StoredEvent stored = ToStored(event);
             if (!seen.insert(stored.id).second) continue;
             stored.received = batch.received;
-            stored.day = batch.day;
+            stored.day = EventDay(stored.clientTime, batch.received);
             batch.events.push_back(std::move(stored));
         } catch (const EventFault& fault) {
             return BatchRejection{422, EventName(i, item) + ": " + fault.reason};

@@ -15,7 +15,8 @@ struct StoredEvent {
     std::uint64_t seq = 0;   // the install's running number of the event
     std::string clientTime;  // the device's clock at the report, "2024-05-01T09:30:00.250Z"
     std::string received;    // the collector's clock on receipt, same form
-    std::string day;         // the day of `received`, "2024-05-01"
+    std::string day;         // the day it counts for, "2024-05-01": the day of clientTime,
+                             // or of `received` when the device's clock is far off
     std::string name;        // "level_start" or "level_finish"
 
     // The parameters both events carry.

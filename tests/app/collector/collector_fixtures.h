@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/collector/collector_server.h"
+#include "engine/analytics/analytics_client.h"
 #include "engine/analytics/analytics_event.h"
 #include "engine/analytics/uuid.h"
 
@@ -18,13 +19,14 @@ namespace collector_test {
 
 // A level event as the game's client makes it (AnalyticsEvent's own JSON).
 inline nlohmann::json LevelEvent(const std::string& name, const std::string& install, std::uint64_t seq,
-                                 const std::string& levelName = "Level_1", const std::string& result = "win") {
+                                 const std::string& levelName = "Level_1", const std::string& result = "win",
+                                 std::string time = engine::FormatUtcTime(engine::AnalyticsClient::SystemWallClock())) {
     engine::AnalyticsEvent event;
     event.id = engine::NewUuidV4();
     event.installId = install;
     event.sessionId = engine::NewUuidV4();
     event.sequence = seq;
-    event.time = "2027-01-02T09:30:00.250Z";
+    event.time = std::move(time);
     event.name = name;
     event.parameters.Add("level_number", 1)
         .Add("level_name", std::string_view(levelName))

@@ -145,14 +145,19 @@ TEST(Collector, KeepsEachEventIdOnceAndEachBatchsDroppedCountOnce) {
     ASSERT_EQ(drops.rows.size(), 1u);
     EXPECT_EQ(drops.rows[0], (std::vector<std::string>{install, "3"}));
 
-    // What the collector adds: its own receive time, beside the client's ids.
-    auto row = store.Query("SELECT install, session, client_time, received, day FROM events WHERE name = 'level_finish'", {});
-    ASSERT_EQ(row.rows.size(), 1u);
-    EXPECT_EQ(row.rows[0][0], install);
-    EXPECT_EQ(row.rows[0][1], finish["session"]);
-    EXPECT_EQ(row.rows[0][2], "2027-01-02T09:30:00.250Z");
-    EXPECT_EQ(row.rows[0][3].size(), 24u);
-    EXPECT_EQ(row.rows[0][4], row.rows[0][3].substr(0, 10));
+    // What the collector adds: its own receive time, beside the client's ids. An event counts for
+    // the day of its own time, unless the device's clock is far off.
+    json late = LevelEvent("level_start", install, 3, "Level_1", "", "1999-12-31T23:59:59.999Z");
+    ASSERT_EQ(client.Post("/events", Body({late}), "application/json")->status, 200);
+    auto rows = store.Query("SELECT install, session, client_time, received, day FROM events ORDER BY seq", {}).rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][0], install);
+    EXPECT_EQ(rows[1][1], finish["session"].get<std::string>());
+    EXPECT_EQ(rows[1][2], finish["time"].get<std::string>());
+    EXPECT_EQ(rows[1][3].size(), 24u);
+    EXPECT_EQ(rows[1][4], rows[1][2].substr(0, 10));
+    EXPECT_EQ(rows[2][2], "1999-12-31T23:59:59.999Z");
+    EXPECT_EQ(rows[2][4], rows[2][3].substr(0, 10));
 }
 
 // A store that holds each Write until released, or fails it.
