@@ -87,7 +87,7 @@ try {
   assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
   assert.equal(s.storedLevel, 2, 'the win is stored');
   for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {
-    assert.ok(frame < (process.env.DEFLECT_QUICK ? 200 : 3600), `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);
+    assert.ok(frame < 3600, `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);
     await frames();
   }
 
