@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@ TEST(AppOptions, ACommandLineSetsEveryOption) {
     // The edges of each range are accepted as written.
     EXPECT_EQ(ParseAppOptions({"--levels", "2147483647"}).levels, 2147483647);
     EXPECT_EQ(ParseAppOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
+    EXPECT_EQ(ParseAppOptions({"--autoplay-mistakes", "100"}).autoplayMistakes, 100);
 
     const AppOptions shot = ParseAppOptions({"--screenshot", "s.png", "--frames", "30", "--size", "1170x2532", "--autoplay"});
     EXPECT_EQ(shot.screenshotFile, "s.png");
@@ -60,6 +65,7 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
         {{"--max-seconds", "99999999999999999999"},
          "The option --max-seconds takes a whole number from 1 to 2147483647, not '99999999999999999999'."},
         {{"--seed", "-1"}, seed + "'-1'."},
+        {{"--autoplay-mistakes", "101"}, "The option --autoplay-mistakes takes a whole number from 0 to 100, not '101'."},
         {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
         {{"--size", "1080"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080'."},
         {{"--size", "0x1920"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '0x1920'."},
@@ -79,6 +85,32 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
             ADD_FAILURE() << "accepted";
         } catch (const engine::Error& e) {
             EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+// --help and the README's option table name the same options, and the parser
+// takes each of them: an option added to one of the three shows up missing here.
+TEST(AppOptions, HelpAndTheReadmeListEveryOptionTheGameTakes) {
+    auto optionsIn = [](const std::string& text, const std::regex& row) {
+        std::set<std::string> names;
+        std::istringstream lines(text);
+        std::smatch match;
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_search(line, match, row)) names.insert(match[1]);
+        return names;
+    };
+    const std::set<std::string> help = optionsIn(AppHelp(), std::regex("^  (--[a-z-]+)"));
+    std::ifstream readmeFile(std::string(DEFLECT_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+    const std::set<std::string> table = optionsIn(readme, std::regex("^\\| `(--[a-z-]+)"));
+    EXPECT_GE(help.size(), 14u);
+    EXPECT_EQ(help, table);
+    for (const std::string& name : help) {
+        try {
+            ParseAppOptions({name, "1"});
+        } catch (const engine::Error& e) {
+            EXPECT_EQ(std::string(e.what()).find("Unknown argument '" + name + "'"), std::string::npos) << e.what();
         }
     }
 }
