@@ -195,23 +195,28 @@ std::int64_t SqliteAnalyticsQueue::HighestSequence(const char* sql) {
 
 // The counters must tell the truth: every trim and every batch trusts them, and
 // counters above the truth would make the next append trim the whole backlog.
-// One pass over the rows (the queue is bounded to a few MB) at open.
+// Checked at open by what costs no pass over the rows: the events always hold
+// one unbroken run of positions (only the oldest ever leave), so their count
+// is the run's length; their bytes lie between one per event and the bound;
+// the newest holds the highest number. Only counters failing these are
+// rebuilt, by one pass over the rows.
 void SqliteAnalyticsQueue::CheckCounters() {
+    const std::int64_t storedCount = Meta(kCountKey, -1), storedBytes = Meta(kBytesKey, -1);
+    const std::int64_t storedDropped = Meta(kDroppedKey, 0), storedSequence = Meta(kLastSequenceKey, 0);
+    const std::int64_t run = HighestSequence("SELECT coalesce(max(position) - min(position) + 1, 0) FROM events");
+    if (run == 0 && storedCount < 0 && storedBytes < 0) return;  // a new queue
+    const std::int64_t newest = HighestSequence("SELECT json_extract(json, '$.seq') FROM events "
+                                                "WHERE json_valid(json) ORDER BY position DESC LIMIT 1");
+    const bool plausible = storedCount == run && storedBytes >= run &&
+                           storedBytes <= static_cast<std::int64_t>(limits_.maxBytes) && storedDropped >= 0 &&
+                           storedSequence >= newest;
+    if (plausible) return;
     Statement tally = Prepare("SELECT count(*), total(size) FROM events");
     int rc = sqlite3_step(tally.get());
     if (rc != SQLITE_ROW) throw Failure(db_, rc);
     const auto count = static_cast<std::size_t>(sqlite3_column_int64(tally.get(), 0));
     const auto bytes = static_cast<std::size_t>(sqlite3_column_double(tally.get(), 1));
     tally.reset();
-    const std::int64_t storedCount = Meta(kCountKey, -1), storedBytes = Meta(kBytesKey, -1);
-    const std::int64_t storedDropped = Meta(kDroppedKey, 0), storedSequence = Meta(kLastSequenceKey, 0);
-    // Numbers grow with the queue's positions: the newest event holds the highest.
-    const std::int64_t newest = HighestSequence("SELECT json_extract(json, '$.seq') FROM events "
-                                                "WHERE json_valid(json) ORDER BY position DESC LIMIT 1");
-    const bool sound = storedCount == static_cast<std::int64_t>(count) &&
-                       storedBytes == static_cast<std::int64_t>(bytes) && storedDropped >= 0 &&
-                       storedSequence >= newest;
-    if (sound || (count == 0 && storedCount < 0 && storedBytes < 0)) return;  // sound, or a new queue
     // The highest number any event holds (carried-over events keep older ones): numbers never repeat.
     const std::int64_t highest =
         HighestSequence("SELECT max(json_extract(json, '$.seq')) FROM events WHERE json_valid(json)");

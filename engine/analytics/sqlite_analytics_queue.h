@@ -8,11 +8,11 @@
 // file keeps the bounds of AnalyticsQueue, so it stays small (a few MB).
 //
 // Counters beside the events (how many, their bytes, the dropped count, the
-// highest number) spare every append and batch a count of the table. Opening
-// checks them against the events in one pass over the rows (the table is
-// bounded to a few MB) and the newest event's number; counters that disagree
-// are rebuilt from the events with one warning, and no event is ever deleted
-// for it.
+// highest number) spare every append and batch a count of the table, and
+// opening never reads the events: it checks the counters against what a few
+// lookups tell (the run of positions, the newest event's number). Counters
+// that fail the check are rebuilt from the events, in one pass over them, with
+// one warning; no event is ever deleted for it.
 //
 // Damage: a file that is not a sound queue (garbage, a truncated file, the
 // tables of something else) is moved aside to "analytics.db.bad" (or the
