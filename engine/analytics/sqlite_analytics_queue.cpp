@@ -220,6 +220,9 @@ void SqliteAnalyticsQueue::CheckCounters() {
     // The highest number any event holds (carried-over events keep older ones): numbers never repeat.
     const std::int64_t highest =
         HighestSequence("SELECT max(json_extract(json, '$.seq')) FROM events WHERE json_valid(json)");
+    if (storedCount == static_cast<std::int64_t>(count) && storedBytes == static_cast<std::int64_t>(bytes) &&
+        storedDropped >= 0 && storedSequence >= highest)
+        return;  // true after all (a queue kept under a larger bound)
     lastSequence_ = std::max(lastSequence_, static_cast<std::uint64_t>(std::max<std::int64_t>(0, highest)));
     Log::Warning("Analytics: the counters of " + file_.string() + " did not match its events (they said " +
                  std::to_string(storedCount) + " events and " + std::to_string(storedBytes) + " bytes; it holds " +
