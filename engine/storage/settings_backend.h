@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,15 @@ using SettingValue = std::variant<int, std::string>;
 // built, so that those writes do not wait for the disk on the main thread.
 // Backends that do not wait for a disk treat both alike.
 enum class WriteDurability { Synced, Unsynced };
+
+// What a last good copy must never lose (see SettingsBackend::KeepLastGood).
+struct LastGoodRule {
+    // Integer keys that only grow in play (the progress): a copy holding a
+    // lower value of any of them than the last good copy does not replace it.
+    std::vector<std::string> progressKeys;
+    // The player reset the progress on purpose: the lower copy is kept.
+    bool progressResetOnPurpose = false;
+};
 
 class SettingsBackend {
 public:
@@ -43,9 +53,13 @@ public:
     virtual bool Delete(std::string_view key) = 0;
 
     // Keeps a verified copy of what is saved now, to fall back on when the
-    // store is found damaged at a later start. Returns true when a copy was
-    // kept. Backends without a file keep nothing (the default).
-    virtual bool KeepLastGood() { return false; }
+    // store is found damaged or lost at a later start, unless `rule` forbids
+    // it. Returns true when a copy was kept. Backends without a file keep
+    // nothing (the default).
+    virtual bool KeepLastGood(const LastGoodRule& rule = {}) {
+        (void)rule;
+        return false;
+    }
 };
 
 }  // namespace engine

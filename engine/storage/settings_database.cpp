@@ -133,6 +133,7 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CheckIntegrity();
         bool hasTable = CheckSchema();
+        result.hadTable = hasTable;
         if (hasTable) result.values = LoadValues(file);
         // Only now, with everything read, does the file change.
         UseWriteAheadLog(file);
@@ -157,7 +158,8 @@ SettingsDatabase::OpenResult SettingsDatabase::Read(const std::filesystem::path&
         if (rc != SQLITE_OK) throw SqliteFailure(reader.db_, rc);
         sqlite3_extended_result_codes(reader.db_, 1);
         reader.CheckIntegrity();
-        if (reader.CheckSchema()) result.values = reader.LoadValues(file);
+        result.hadTable = reader.CheckSchema();
+        if (result.hadTable) result.values = reader.LoadValues(file);
         result.status = OpenStatus::Open;
     } catch (const DatabaseFailure& failure) {
         result.status = failure.Unreadable() ? OpenStatus::Unreadable : OpenStatus::Failed;
@@ -306,6 +308,15 @@ void SettingsDatabase::RollBackIfOpen() {
     if (sqlite3_get_autocommit(db_)) return;
     sqlite3_step(rollback_.get());
     sqlite3_reset(rollback_.get());
+}
+
+std::optional<std::string> SettingsDatabase::Checkpoint() {
+    if (!db_) return std::string("no settings file is open");
+    if (!writeAheadLog_) return std::nullopt;  // a rollback journal leaves everything in the file
+    int logFrames = 0, copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK) return std::string(sqlite3_errmsg(db_));
+    return std::nullopt;
 }
 
 std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::path& target) {

@@ -42,6 +42,9 @@ public:
         OpenStatus status = OpenStatus::Failed;
         std::string reason;   // why, when not Open
         SettingsMap values;   // every stored value, when Open
+        // False when the file held no settings table: it was missing, empty,
+        // or a database without any table (Open has made the table since).
+        bool hadTable = false;
     };
 
     SettingsDatabase() = default;
@@ -67,6 +70,12 @@ public:
     // Returns nothing on success, or the reason of the failure, in which case
     // none of the changes is stored.
     std::optional<std::string> Write(const std::vector<SettingChange>& changes, bool synced = true);
+
+    // Folds the write-ahead log into the database file and empties it, so that
+    // the file alone holds every committed value (a copy of the file without
+    // its log loses nothing). Returns nothing on success, or the reason of the
+    // failure (the log then keeps what it holds; nothing is lost).
+    std::optional<std::string> Checkpoint();
 
     // Copies the whole open database, as a reader sees it now, into `target`
     // (created or replaced): a database file of its own with a rollback

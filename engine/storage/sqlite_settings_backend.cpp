@@ -55,10 +55,15 @@ std::unique_ptr<SqliteSettingsBackend> SqliteSettingsBackend::OpenInDataFolder()
 }
 
 void SqliteSettingsBackend::OpenFile() {
+    std::error_code error;
+    const bool existed = std::filesystem::exists(file_, error);
+    const bool wasEmpty = existed && std::filesystem::file_size(file_, error) == 0 && !error;
     SettingsDatabase::OpenResult opened = database_.Open(file_);
     if (opened.status == SettingsDatabase::OpenStatus::Unreadable) {
         if (!OpenAfterMovingAside(opened.reason)) return;
         if (!RestoreLastGood(opened)) opened = database_.Open(file_);
+    } else if (opened.status == SettingsDatabase::OpenStatus::Open && !opened.hadTable) {
+        RestoreLastGoodOverNothing(opened, !existed ? "is missing" : wasEmpty ? "is empty" : "holds no settings table");
     }
     if (opened.status != SettingsDatabase::OpenStatus::Open) {
         database_.Close();
@@ -109,10 +114,67 @@ bool SqliteSettingsBackend::RestoreLastGood(SettingsDatabase::OpenResult& opened
     return false;
 }
 
-bool SqliteSettingsBackend::KeepLastGood() {
+void SqliteSettingsBackend::RestoreLastGoodOverNothing(SettingsDatabase::OpenResult& opened,
+                                                       const std::string& found) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(LastGoodFile(), error)) return;  // a first start
+    SettingsDatabase::OpenResult copy = SettingsDatabase::Read(LastGoodFile());
+    if (copy.status != SettingsDatabase::OpenStatus::Open || !copy.hadTable) {
+        Log::Warning("Stored settings: " + file_.string() + " " + found + " and the last good copy " +
+                     LastGoodFile().string() + " could not be used (" +
+                     (copy.reason.empty() ? std::string("it holds no settings") : copy.reason) +
+                     "); the game goes on with fresh settings.");
+        return;
+    }
+    // The file and its side files hold no value: the copy takes their place.
+    database_.Close();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = file_;
+        side += suffix;
+        std::filesystem::remove(side, error);
+    }
+    SettingsDatabase::OpenResult restored;
+    if (RestoreLastGood(restored)) {
+        opened = std::move(restored);
+        Log::Warning("Stored settings: " + file_.string() + " " + found +
+                     "; the game goes on from the last good copy, " + LastGoodFile().string() + ".");
+        return;
+    }
+    opened = database_.Open(file_);
+}
+
+std::optional<std::string> SqliteSettingsBackend::LowerProgress(const LastGoodRule& rule) const {
+    if (rule.progressResetOnPurpose || rule.progressKeys.empty()) return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(LastGoodFile(), error)) return std::nullopt;
+    SettingsDatabase::OpenResult last = SettingsDatabase::Read(LastGoodFile());
+    if (last.status != SettingsDatabase::OpenStatus::Open) return std::nullopt;  // nothing sound to keep
+    for (const std::string& key : rule.progressKeys) {
+        auto kept = last.values.find(key);
+        if (kept == last.values.end() || !std::holds_alternative<int>(kept->second)) continue;
+        auto now = values_.find(key);
+        const bool nowInt = now != values_.end() && std::holds_alternative<int>(now->second);
+        if (nowInt && std::get<int>(now->second) >= std::get<int>(kept->second)) continue;
+        return "it holds " + Quoted(key) + " " + std::to_string(std::get<int>(kept->second)) + ", the store " +
+               (nowInt ? std::to_string(std::get<int>(now->second)) : std::string("none"));
+    }
+    return std::nullopt;
+}
+
+bool SqliteSettingsBackend::KeepLastGood(const LastGoodRule& rule) {
     if (!database_.IsOpen() || !unsaved_.empty()) {
         Log::Warning("Stored settings: no copy of " + file_.string() + " was kept: " +
                      (database_.IsOpen() ? "some changes are not saved yet." : "no settings file is open."));
+        return false;
+    }
+    // First the file alone holds every saved value, whatever becomes of the copy.
+    if (auto failure = database_.Checkpoint()) {
+        Log::Warning("Stored settings: the log of " + file_.string() + " could not be folded into it (" + *failure +
+                     "); the values stay in the log.");
+    }
+    if (auto lower = LowerProgress(rule)) {
+        Log::Warning("Stored settings: the last good copy " + LastGoodFile().string() + " was kept as it is (" +
+                     *lower + "): progress is never lowered by a copy.");
         return false;
     }
     std::filesystem::path fresh = LastGoodFile();

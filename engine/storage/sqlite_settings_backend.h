@@ -19,18 +19,28 @@
 // moved aside, with its side files, to "settings.db.bad" (or the first free
 // "settings.db.bad.N"), an error naming both files is logged, and the game
 // goes on with the last good copy (below) or, without one, a fresh, empty
-// file, that is with the default values. A file that cannot be opened for
-// another reason (no permission, a missing folder, an I/O error) is left
-// alone: the error is logged and the backend keeps the run's values in memory
-// only, logging an error on every write.
+// file, that is with the default values. A file that holds no settings at
+// all (missing, empty, or a database without any table, as a file whose log
+// was lost before its first checkpoint is) goes on from the last good copy
+// too, with one warning, when there is a sound one; it holds nothing to keep,
+// so it is replaced. Without a copy it is a first start: fresh settings, no
+// message. A file that cannot be opened for another reason (no permission, a
+// missing folder, an I/O error) is left alone: the error is logged and the
+// backend keeps the run's values in memory only, logging an error on every
+// write.
 //
 // The last good copy. After each finished level the game calls
-// KeepLastGood(): the saved database is written to "settings.db.good.new" as
-// one file image and synced, the copy is opened and checked (a sound database
-// holding the same values), and only then renamed over "settings.db.good".
-// When the store is found damaged at a later start, it still goes to ".bad",
-// and the game goes on from the last good copy, so a damaged store costs at
-// most the progress since the last finished level.
+// KeepLastGood(): the write-ahead log is first folded into the file (so that
+// the file alone holds the progress, even if its log is lost later), then the
+// saved database is written to "settings.db.good.new" as one file image and
+// synced, the copy is opened and checked (a sound database holding the same
+// values), and only then renamed over "settings.db.good". A copy that would
+// lower one of the rule's progress keys below the last good copy's value is
+// not taken (a warning says so), unless the rule says the player reset the
+// progress on purpose: progress never goes down by accident. When the store
+// is found damaged at a later start, it still goes to ".bad", and the game
+// goes on from the last good copy, so a damaged or lost store costs at most
+// the progress since the last finished level.
 //
 // A write that fails at run time (the disk is full, the file became read
 // only) never throws: it logs an error naming the key, returns false, and
@@ -74,7 +84,7 @@ public:
     bool Delete(std::string_view key) override;
     // See "The last good copy" above. Logs a warning and returns false when no
     // verified copy could be made (the last one, if any, is kept then).
-    bool KeepLastGood() override;
+    bool KeepLastGood(const LastGoodRule& rule = {}) override;
 
     // "<file>.good".
     std::filesystem::path LastGoodFile() const;
@@ -95,6 +105,12 @@ private:
     // Puts the last good copy in the file's place and opens it; false (with the
     // file removed again) when there is none or it does not open.
     bool RestoreLastGood(SettingsDatabase::OpenResult& opened);
+    // For a file that held no settings: the last good copy in its place, with
+    // one warning, when there is a sound one (`found` says what the file was).
+    void RestoreLastGoodOverNothing(SettingsDatabase::OpenResult& opened, const std::string& found);
+    // The progress key the last good copy holds more of than `rule` allows to
+    // lose, as a reason for the log; nothing when the copy may be replaced.
+    std::optional<std::string> LowerProgress(const LastGoodRule& rule) const;
     bool IsSavedAsHeld() const;
     bool Save(std::string_view key, std::optional<SettingValue> value, WriteDurability durability);
 

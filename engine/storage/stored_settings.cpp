@@ -59,6 +59,6 @@ SettingsBackend& StoredSettings::Backend() {
     return *backend;
 }
 
-bool StoredSettings::KeepLastGood() { return Backend().KeepLastGood(); }
+bool StoredSettings::KeepLastGood(const LastGoodRule& rule) { return Backend().KeepLastGood(rule); }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ public:
 
     // Keeps a verified copy of the saved values (see SettingsBackend::KeepLastGood):
     // the game calls it after each finished level.
-    static bool KeepLastGood();
+    static bool KeepLastGood(const LastGoodRule& rule = {});
 
     // Installs the backend every call goes to from now on and drops the
     // previous one (a file backend closes its file). Null installs a fresh,

@@ -82,7 +82,7 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
     PlayerData::Instance().SetLoseStrick(won ? 0 : PlayerData::Instance().LoseStrick() + 1);
     if (won) PlayerData::Instance().SetCurrentLevel(PlayerData::Instance().CurrentLevel() + 1);
     // A finished level is the point a damaged store falls back to.
-    engine::StoredSettings::KeepLastGood();
+    PlayerData::Instance().KeepLastGood();
     Analytics::SendLevelFinish(level_, LevelName(), levelCount_, "default", LevelBuilder::CurrentLoop(),
                                LevelBuilder::IsRandomLevel(), "normal", "classic", won ? "win" : "lose",
                                PlayTimeSeconds(), 100, 1);

@@ -81,6 +81,10 @@ void PlayerData::SetCurrentLevel(int value) {
     StoredSettings::SetInt("Level", Clamp(value, 1, MAX_LEVEL));
 }
 
+bool PlayerData::KeepLastGood(bool progressResetOnPurpose) {
+    return StoredSettings::KeepLastGood(engine::LastGoodRule{{"Level", "LevelCount"}, progressResetOnPurpose});
+}
+
 int PlayerData::LevelCount() const {
     return CheckedInt("LevelCount", 1, 1, MAX_LEVEL_COUNT);
 }

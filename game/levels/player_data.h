@@ -81,6 +81,12 @@ public:
     void SetSavedBoard(std::string_view text);
     void ClearSavedBoard();
 
+    // Keeps the store's last good copy (the game calls it after each finished
+    // level). A copy with less progress ("Level" or "LevelCount") than the
+    // last one is never taken, unless the player reset the progress on
+    // purpose (`progressResetOnPurpose`). Returns true when a copy was kept.
+    bool KeepLastGood(bool progressResetOnPurpose = false);
+
 private:
     PlayerData() = default;
 };

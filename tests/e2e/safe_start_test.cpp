@@ -101,25 +101,40 @@ TEST_F(SafeStart, DamagedStoredLevelsStartASaneLevelWithAWarning) {
     }
 }
 
-TEST_F(SafeStart, ADamagedStoreGoesOnFromTheLastFinishedLevel) {
-    storage_test::TempFolder data;
-    {
-        AppOptions o = Headless(data.Path());
-        o.autoplay = true;
-        o.levels = 1;
-        o.seed = 1;
-        GameApp app(o);
-        ASSERT_EQ(app.Run(), 0);
+TEST_F(SafeStart, ALostOrDamagedStoreGoesOnFromTheLastFinishedLevel) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::filesystem::path& store);
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::filesystem::path& store) { storage_test::WriteFile(store, std::string(4096, '\x17')); },
+         true},
+        {"empty", [](const std::filesystem::path& store) { storage_test::WriteFile(store, ""); }, false},
+        {"deleted", [](const std::filesystem::path& store) { std::filesystem::remove(store); }, false},
+    };
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        storage_test::TempFolder data;
+        {
+            AppOptions o = Headless(data.Path());
+            o.autoplay = true;
+            o.levels = 1;
+            o.seed = 1;
+            GameApp app(o);
+            ASSERT_EQ(app.Run(), 0);
+        }
+        ASSERT_TRUE(std::filesystem::exists(data / "settings.db.good"));
+        damage.damage(data / engine::SqliteSettingsBackend::kFileName);
+        log->Clear();
+
+        StartUp(data.Path());
+
+        EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);  // the won level is kept
+        EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size() + log->Lines(engine::LogLevel::Error).size(), 1u);
+        EXPECT_TRUE(log->Contains("the game goes on from the last good copy"));
+        EXPECT_EQ(std::filesystem::exists(data / "settings.db.bad"), damage.movedAside);
     }
-    ASSERT_TRUE(std::filesystem::exists(data / "settings.db.good"));
-    storage_test::WriteFile(data / engine::SqliteSettingsBackend::kFileName, std::string(4096, '\x17'));
-    log->Clear();
-
-    StartUp(data.Path());
-
-    EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);  // the won level is kept
-    EXPECT_TRUE(log->Contains("the game goes on from the last good copy"));
-    EXPECT_TRUE(std::filesystem::exists(data / "settings.db.bad"));
 }
 
 // A copy of the shipped assets with one file damaged, as the project for one test.

@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -202,6 +204,157 @@ TEST(SqliteSettingsBackend, ADamagedStoreGoesOnFromTheLastGoodCopy) {
     EXPECT_TRUE(backend->Set("Level", 9));
     backend.reset();
     EXPECT_EQ(IntOr(SqliteSettingsBackend(file), "Level", -1), 9);
+}
+
+const engine::LastGoodRule kProgress{{"Level", "LevelCount"}};
+
+// A last good copy of Level `level` beside `file`, the file itself closed and checkpointed.
+void KeepCopyOfLevel(const std::filesystem::path& file, int level) {
+    SqliteSettingsBackend backend(file);
+    backend.Set("Level", level);
+    ASSERT_TRUE(backend.KeepLastGood(kProgress));
+}
+
+void RemoveWithSideFiles(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path side = file;
+        side += suffix;
+        std::filesystem::remove(side);
+    }
+}
+
+struct NothingCase {
+    const char* name;
+    void (*lose)(const std::filesystem::path& file);
+    const char* found;
+};
+
+const NothingCase kNothingCases[] = {
+    {"Missing", [](const std::filesystem::path& file) { RemoveWithSideFiles(file); }, "is missing"},
+    {"Empty",
+     [](const std::filesystem::path& file) {
+         RemoveWithSideFiles(file);
+         WriteFile(file, "");
+     },
+     "is empty"},
+    {"NoTable",
+     [](const std::filesystem::path& file) {
+         RemoveWithSideFiles(file);
+         RunSql(file, "PRAGMA user_version = 3");
+     },
+     "holds no settings table"},
+};
+
+void PrintTo(const NothingCase& nothingCase, std::ostream* out) { *out << nothingCase.name; }
+
+class SqliteSettingsLost : public ::testing::TestWithParam<NothingCase> {};
+
+TEST_P(SqliteSettingsLost, GoesOnFromTheLastGoodCopyWithOneWarning) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    KeepCopyOfLevel(file, 4);
+    std::string good = ReadFile(folder / "settings.db.good");
+    GetParam().lose(file);
+    engine::ScopedLogCapture log;
+
+    auto backend = std::make_unique<SqliteSettingsBackend>(file);
+
+    EXPECT_EQ(log->Lines(), std::vector<std::string>{"Stored settings: " + file.string() + " " + GetParam().found +
+                                                     "; the game goes on from the last good copy, " +
+                                                     (folder / "settings.db.good").string() + "."});
+    EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(backend->Find("Level"), SettingValue(4));
+    EXPECT_TRUE(ReadFile(folder / "settings.db.good") == good);
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.db.bad"));
+    EXPECT_TRUE(backend->Set("Level", 5));
+    backend.reset();
+    EXPECT_EQ(IntOr(SqliteSettingsBackend(file), "Level", -1), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteSettingsLost, ::testing::ValuesIn(kNothingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteSettingsBackend, AMissingStoreWithoutAUsableCopyStartsAfresh) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    WriteFile(folder / "settings.db.good", "not a database");
+    {
+        engine::ScopedLogCapture log;
+        SqliteSettingsBackend first(folder / "other.db");
+        EXPECT_TRUE(log->Entries().empty());
+    }
+    engine::ScopedLogCapture log;
+    SqliteSettingsBackend backend(file);
+    EXPECT_TRUE(backend.IsFileOpen());
+    EXPECT_EQ(backend.Find("Level"), std::nullopt);
+    ASSERT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log->Contains("could not be used")) << log->Lines()[0];
+    EXPECT_EQ(ReadFile(folder / "settings.db.good"), "not a database");
+}
+
+TEST(SqliteSettingsBackend, AfterAFinishedLevelTheFileAloneHoldsTheProgress) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    // A game killed after its first finished level and a later write: only the
+    // log holds what came after the copy.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::SetConsoleEnabled(false);
+        SqliteSettingsBackend backend(file);
+        backend.Set("Level", 6);
+        backend.KeepLastGood(kProgress);
+        backend.Set("Level", 7);
+        _exit(0);  // no destructor: nothing folds the log in on the way out
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A backup, or a cleaner, that keeps the main file only.
+    std::filesystem::remove(folder / "settings.db-wal");
+    std::filesystem::remove(folder / "settings.db-shm");
+    engine::ScopedLogCapture log;
+
+    SqliteSettingsBackend backend(file);
+
+    EXPECT_EQ(backend.Find("Level"), SettingValue(6));
+    EXPECT_TRUE(log->Entries().empty()) << log->Entries().front().message;
+}
+
+TEST(SqliteSettingsBackend, TheLastGoodCopyIsNeverReplacedByLessProgressUnlessResetOnPurpose) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    auto goodLevel = [&](const char* key) {
+        engine::SettingsMap values = engine::SettingsDatabase::Read(folder / "settings.db.good").values;
+        auto found = values.find(key);
+        return found != values.end() && std::holds_alternative<int>(found->second) ? std::get<int>(found->second) : -1;
+    };
+    SqliteSettingsBackend backend(file);
+    backend.Set("Level", 4);
+    backend.Set("LevelCount", 9);
+    ASSERT_TRUE(backend.KeepLastGood(kProgress));
+    {
+        engine::ScopedLogCapture log;
+        for (auto [level, count] : {std::pair{1, 9}, std::pair{4, 8}, std::pair{3, 20}}) {
+            backend.Set("Level", level);
+            backend.Set("LevelCount", count);
+            EXPECT_FALSE(backend.KeepLastGood(kProgress)) << level << " " << count;
+        }
+        ASSERT_EQ(log->Lines(engine::LogLevel::Warning).size(), 3u);
+        EXPECT_EQ(log->Lines()[0], "Stored settings: the last good copy " + (folder / "settings.db.good").string() +
+                                       " was kept as it is (it holds \"Level\" 4, the store 1): progress is never "
+                                       "lowered by a copy.");
+        backend.Delete("Level");
+        EXPECT_FALSE(backend.KeepLastGood(kProgress));
+    }
+    backend.Set("Level", 4);
+    backend.Set("LevelCount", 10);
+    EXPECT_TRUE(backend.KeepLastGood(kProgress));  // more progress, or the same, is kept
+    EXPECT_EQ(goodLevel("LevelCount"), 10);
+    backend.Set("Level", 1);
+    backend.Set("LevelCount", 1);
+    EXPECT_TRUE(backend.KeepLastGood(engine::LastGoodRule{kProgress.progressKeys, true}));
+    EXPECT_EQ(goodLevel("Level"), 1);
 }
 
 TEST(SqliteSettingsBackend, ADamagedLastGoodCopyLeavesFreshSettings) {

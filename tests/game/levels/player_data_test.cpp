@@ -139,4 +139,24 @@ TEST_F(PlayerDataTest, TheLevelWrittenIsWhatTheNextStartUpReads) {
     std::filesystem::remove_all(pattern);
 }
 
+TEST_F(PlayerDataTest, TheLastGoodCopyNeverTakesLessLevelOrLevelCountUnlessResetOnPurpose) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/deflect-levels-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    StoredSettings::SetBackend(std::make_unique<engine::SqliteSettingsBackend>(std::filesystem::path(pattern) / "settings.db"));
+    engine::ScopedLogCapture log;
+    data_.SetCurrentLevel(4);
+    data_.SetLevelCount(6);
+    EXPECT_TRUE(data_.KeepLastGood());
+    data_.SetLevelCount(5);
+    EXPECT_FALSE(data_.KeepLastGood());
+    data_.SetLevelCount(6);
+    data_.SetCurrentLevel(1);
+    EXPECT_FALSE(data_.KeepLastGood());
+    EXPECT_TRUE(data_.KeepLastGood(true));
+
+    StoredSettings::SetBackend(nullptr);
+    std::filesystem::remove_all(pattern);
+}
+
 }  // namespace
