@@ -196,6 +196,8 @@ void GameApp::LockDataFolder() {
 
 GameApp::~GameApp() {
     engine_.reset();
+    // A batch out at a clean exit: a moment for its answer, so that it is not sent again next run.
+    engine::AnalyticsClient::Current().FinishDelivery(std::chrono::seconds(1));
     // The store outlives the engine so that components saving on teardown still reach it.
     engine::StoredSettings::SetBackend(nullptr);
     engine::AnalyticsClient::Install(nullptr);

@@ -67,6 +67,7 @@ function(deflect_pch target kind)
       COMMAND ${CMAKE_COMMAND} -DOUTPUT=${inputs} -DLIST=${listed} -P ${PROJECT_SOURCE_DIR}/cmake/PchInputs.cmake
               -- ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
       BYPRODUCTS ${inputs}
+      COMMENT "Checking the inputs of the precompiled ${kind} headers"
       VERBATIM)
     add_dependencies(${donor} ${donor}_inputs)
     target_precompile_headers(${donor} PRIVATE ${inputs} ${headers})
