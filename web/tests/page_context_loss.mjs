@@ -19,8 +19,10 @@ try {
   const page = context.pages()[0] ?? await context.newPage();
   const player = Player(page);
   // Level 2: nothing moves on its own there, so two pictures of it can be compared.
-  await page.goto(`${origin}/manifest.webmanifest`);
-  await page.evaluate(() => localStorage.setItem('deflect.Level', 'i:2'));
+  // (Stored before the page's own scripts run: a visit to another file of the site would leave a favicon request behind.)
+  await page.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) localStorage.setItem('deflect.Level', 'i:2'), sessionStorage.setItem('seeded', '1');
+  });
   const problems = [];
   page.on('console', (message) => {
     const text = message.text();
