@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/confetti_burst.h"
@@ -89,7 +90,8 @@ void ResultScreenMotion::Apply(float t) {
         }
     }
     if (engine::RectTransform* b = button.Get())
-        b->SetLocalScale(button_.scale * (t < 0.28f ? 0.0f : Phase(t, 0.28f, 0.5f, engine::Ease::OutBack)));
+        b->SetLocalScale(button_.scale * (0.6f + 0.4f * Phase(t, 0.28f, 0.5f, engine::Ease::OutBack)));
+    if (engine::CanvasGroup* g = buttonGroup.Get()) g->SetAlpha(Phase(t, 0.28f, 0.42f, engine::Ease::Linear));
 }
 
 void ResultScreenMotion::Restore() {
@@ -108,6 +110,7 @@ void ResultScreenMotion::Restore() {
         }
     }
     if (engine::RectTransform* b = button.Get()) b->SetLocalScale(button_.scale);
+    if (engine::CanvasGroup* g = buttonGroup.Get()) g->SetAlpha(1.0f);
 }
 
 void ResultScreenMotion::Reflect(engine::FieldVisitor& v) {
@@ -115,6 +118,7 @@ void ResultScreenMotion::Reflect(engine::FieldVisitor& v) {
     v.Field("header", header);
     v.Field("face", face);
     v.Field("button", button);
+    v.Field("buttonGroup", buttonGroup);
     v.Field("confetti", confetti);
 }
 

@@ -5,7 +5,8 @@
 //   0.08–0.32 s  the header drops in from above and fades in,
 //   0.12–0.55 s  the face: after a win it pops up and bounces (overshoot),
 //                after a loss it sinks in from above and droops to one side,
-//   0.28–0.50 s  the button grows in with a small overshoot,
+//   0.28–0.50 s  the button fades in (`buttonGroup`) and grows from 60 % with
+//                a small overshoot (it takes a press from the first frame on),
 // then the win's confetti bursts and the outcome's haptic pattern plays.
 // Every part ends exactly at its laid-out place, size and colour (read at
 // the first Play, so a layout made elsewhere is kept), but for the drooped
@@ -20,6 +21,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 }  // namespace engine
@@ -52,6 +54,7 @@ private:
     engine::Ref<engine::RectTransform> header;
     engine::Ref<engine::RectTransform> face;
     engine::Ref<engine::RectTransform> button;
+    engine::Ref<engine::CanvasGroup> buttonGroup;
     engine::Ref<ConfettiBurst> confetti;
 
     bool playing_ = false;

@@ -93,7 +93,7 @@ TEST_F(ResultMotion, AWinComesInOverSeveralFramesEndsAsLaidOutAndBurstsConfettiO
     const Frame first = film.front(), last = film.back();
     EXPECT_FLOAT_EQ(first.dimAlpha, 0.0f);
     EXPECT_FLOAT_EQ(first.faceScale, 0.0f);
-    EXPECT_FLOAT_EQ(first.buttonScale, 0.0f);
+    EXPECT_FLOAT_EQ(first.buttonScale, 0.6f) << "it takes a press from the first frame";
     // It moves on most of its first 0.6 s of frames, the face overshooting once at least (a bounce).
     int changing = 0;
     float biggestFace = 0;
