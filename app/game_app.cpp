@@ -12,6 +12,7 @@
 
 #include "app/autoplayer.h"
 #include "app/replay_player.h"
+#include "engine/base/echoed_value.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
@@ -70,7 +71,7 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
     GameSettings* settings = GameSettings::Instance();
     const int levels = settings && settings->LevelsSettings ? settings->LevelsSettings->Count() : 0;
     if (code.levelIndex >= levels)
-        throw engine::Error("The replay code '" + text + "' is for level " + std::to_string(code.levelIndex + 1) +
+        throw engine::Error("The replay code '" + engine::Echoed(text) + "' is for level " + std::to_string(code.levelIndex + 1) +
                             ", which this game does not have (it has " + std::to_string(levels) + ").");
     engine::StoredSettings::SetBackend(nullptr);
     PlayerData::Instance().SetCurrentLevel(code.levelIndex + 1);
