@@ -63,6 +63,8 @@ const char* AppHelp() {
            "  --headless         no window: a virtual 1080 x 1920 screen and a fixed frame time;\n"
            "                     nobody plays unless --autoplay, --script or --replay does\n"
            "  --autoplay         plays as a person would, through the same input a finger gives\n"
+           "  --autoplay-mistakes P  the autoplayer drops a block on a wrong free cell with P percent\n"
+           "                     chance (0 to 100): a less skilled player\n"
            "  --script FILE      plays a recorded input script (format: engine/input/input_script.h)\n"
            "  --levels N         stops after N finished levels\n"
            "  --data-dir DIR     where the stored settings and the analytics queue live (or DEFLECT_DATA_DIR)\n"

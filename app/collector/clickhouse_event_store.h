@@ -45,6 +45,8 @@ public:
     QueryResult Query(const std::string& sql, const std::vector<CatalogueLevel>& catalogue) override;
     const char* Dialect() const override { return "clickhouse"; }
     std::string Describe() const override;
+    // Five inserts a second at most: each insert makes a part on the server.
+    int WriteIntervalMs() const override { return 200; }
 
 private:
     // Runs `sql`; `data` (for an INSERT) goes in the body. Returns the answer's body.

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-std::vector<ContentFault>& Faults() {
+std::vector<ContentFault>& FoundFaults() {
     static std::vector<ContentFault> faults;
     return faults;
 }
@@ -68,7 +68,7 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
 }  // namespace
 
 const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& keptVerdicts) {
-    auto& faults = Faults();
+    auto& faults = FoundFaults();
     faults.clear();
     ScenesBuiltCount() = 0;
     const std::vector<std::string> paths = Project::ListFiles("assets", "");
@@ -116,12 +116,14 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
 }
 
 const ContentFault* ContentCheck::FaultOf(std::string_view path) {
-    for (const ContentFault& fault : Faults())
+    for (const ContentFault& fault : FoundFaults())
         if (fault.file == path) return &fault;
     return nullptr;
 }
 
-void ContentCheck::Clear() { Faults().clear(); }
+const std::vector<ContentFault>& ContentCheck::Faults() { return FoundFaults(); }
+
+void ContentCheck::Clear() { FoundFaults().clear(); }
 
 int ContentCheck::ScenesBuilt() { return ScenesBuiltCount(); }
 

@@ -37,6 +37,8 @@ public:
     static const std::vector<ContentFault>& Run(const std::filesystem::path& keptVerdicts = {});
     // How many scene files the last Run built (none when their verdicts were kept).
     static int ScenesBuilt();
+    // Every fault the last Run found, in path order.
+    static const std::vector<ContentFault>& Faults();
     // The fault the last Run found in the file at `path`, or nullptr.
     static const ContentFault* FaultOf(std::string_view path);
     // Forgets the last run's faults.
