@@ -42,8 +42,8 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
     bool known = now.program.known;
     std::map<std::string_view, const KeptFile*> before;
     for (const KeptFile& entry : kept.files) before.emplace(entry.path, &entry);
-    std::uint64_t key = DigestOf(std::to_string(now.program.size) + " " +
-                                 std::to_string(now.program.written.time_since_epoch().count()));
+    std::uint64_t key = DigestOf(std::to_string(static_cast<unsigned long long>(now.program.size)) + " " +
+                                 std::to_string(static_cast<long long>(now.program.written.time_since_epoch().count())));
     now.files.reserve(paths.size());
     for (const std::string& path : paths) {
         KeptFile entry{path, StampOf(path), 0};

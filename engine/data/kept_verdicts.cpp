@@ -55,7 +55,8 @@ bool TakeStamp(std::string_view text, std::size_t& at, FileStamp& stamp) {
 }
 
 std::string StampText(const FileStamp& stamp) {
-    return std::to_string(stamp.size) + " " + std::to_string(stamp.written.time_since_epoch().count());
+    return std::to_string(static_cast<unsigned long long>(stamp.size)) + " " +
+           std::to_string(static_cast<long long>(stamp.written.time_since_epoch().count()));
 }
 
 std::string Hex(std::uint64_t value) {
