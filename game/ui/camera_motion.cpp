@@ -9,15 +9,18 @@
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/tween/tween_service.h"
 #include "game/ball/ball.h"
 #include "game/flow/game_root.h"
 
 void CameraMotion::Start() {
     root_ = engine::FindObjectOfType<GameRoot>();
+    if (!settleNext_) return;
+    settleNext_ = false;
     settle_ = 1.0f;
     CameraMotion* self = this;
-    engine::TweenService::Current()
+    settleTween_ = engine::TweenService::Current()
         .To<float>([] { return 0.0f; },
                    [self](float u) { self->settle_ = 1.0f - engine::EvaluateEase(engine::Ease::OutCubic, u); }, 1.0f,
                    settleSeconds)
@@ -40,6 +43,10 @@ void CameraMotion::LateUpdate() {
     const glm::vec3 now = t.Position();
     if (!placed_ || now != applied_) framed_ = now;  // the framing moved the camera
     placed_ = true;
+    if (settle_ > 0.0f && engine::Input::PointerDown()) {
+        settleTween_.Kill();
+        settle_ = 0.0f;
+    }
 
     const glm::vec3 forward = t.Forward();
     const float distance = forward.y < -0.05f ? std::min(-framed_.y / forward.y, 200.0f) : 20.0f;

@@ -2,9 +2,11 @@
 // CameraMotion: the main camera's motion on top of wherever the framing put
 // it (it never decides the framing itself). On the camera's object; in its
 // LateUpdate it adds an offset to the framed position:
-//   settle  at level start the camera begins `settleBack` of its distance to
-//           the board further back and a little higher, and eases in over
-//           `settleSeconds`;
+//   settle  when a level is started from the result screen (SettleNextLevel),
+//           the camera begins `settleBack` of its distance to the board
+//           further back and a little higher, and eases in over
+//           `settleSeconds`; the first press of the pointer ends it at once,
+//           so the board never moves under a finger;
 //   follow  while the ball rolls (the Game phase) it drifts `followShare` of
 //           the ball's distance from the board's centre (the ground point the
 //           framed camera looks at) towards the ball and leans in by
@@ -22,6 +24,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/tween/tween.h"
 
 class GameRoot;
 
@@ -29,6 +32,8 @@ class CameraMotion : public engine::Component {
     DEFLECT_COMPONENT(CameraMotion)
 public:
     void Punch();
+    // The next CameraMotion to start (the next level's camera) settles in.
+    static void SettleNextLevel() noexcept { settleNext_ = true; }
     // The offset added this frame, in world units.
     const glm::vec3& Offset() const noexcept { return offset_; }
 
@@ -53,4 +58,6 @@ private:
     glm::vec3 offset_{0.0f};
     float settle_ = 0.0f;  // 1 at the start, 0 when settled
     float punch_ = 0.0f;
+    engine::Tween settleTween_;
+    static inline bool settleNext_ = false;
 };

@@ -20,6 +20,7 @@ protected:
         t = &camera.GetTransform();
         t->SetPosition(framed);
         t->SetRotation(glm::quat(glm::radians(glm::vec3(49, 0, 0))));
+        CameraMotion::SettleNextLevel();
         motion = &camera.AddComponent<CameraMotion>();
     }
     // Frames until the camera rests; how many it moved in.
@@ -48,6 +49,16 @@ TEST_F(CameraMotionTest, SettlesInFromFurtherBackAndRestsExactlyOnTheFraming) {
     EXPECT_GE(MovingFrames(), 30);
     EXPECT_EQ(t->Position(), framed);
     EXPECT_EQ(MovingFrames(60), 0) << "at rest it stays still";
+}
+
+TEST_F(CameraMotionTest, AFirstPressEndsTheSettleAtOnce) {
+    world.Step(5);
+    ASSERT_NE(t->Position(), framed);
+    world.Platform().PointerDown({500, 500});
+    world.Step();
+    EXPECT_EQ(t->Position(), framed);
+    world.Platform().PointerUp({500, 500});
+    EXPECT_EQ(MovingFrames(60), 0);
 }
 
 TEST_F(CameraMotionTest, ANewFramingDuringTheSettleIsWhereItEnds) {
