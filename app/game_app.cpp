@@ -214,10 +214,28 @@ void GameApp::Frame() {
         return;
     }
 #ifdef __EMSCRIPTEN__
-    // The browser calls Frame once per animation frame and pauses it while the page is hidden.
+    // The browser calls Frame once per animation frame and pauses it while the
+    // page is hidden; once the game has settled the page rests (no frame
+    // callback) until input, a resize or the page being shown wakes it.
+    auto* web = static_cast<engine::WebPlatform*>(&engine_->GetPlatform());
+    if (web->TakeContextRestored()) {
+        // Every GL resource of the lost context is made again by a new backend
+        // (programs, framebuffers; meshes and textures as they are drawn), and
+        // the render textures are drawn again (the build panel's previews).
+        auto renderer = std::make_unique<engine::GlRenderBackend>();
+        renderer_ = renderer.get();
+        engine::RenderSystem::Current().SetBackend(std::move(renderer));
+    }
+    bool events = web->TakeEvents() || autoplayer_ || (replayer_ && !replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
     lastCounter_ = now;
+    rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events, renderer_->LastFrameChanged()});
+    if (rest_.Resting()) {
+        rest_.Wake();
+        lastCounter_ = 0;
+        web->Rest();
+    }
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
