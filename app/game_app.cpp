@@ -7,6 +7,9 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/autoplayer.h"
 #include "app/replay_player.h"
@@ -79,6 +82,22 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
 }  // namespace
 
 namespace {
+
+// Where the start-up check keeps its scenes' verdicts between runs: the data
+// folder of a native build (a replay leaves the data folder alone).
+std::filesystem::path KeptVerdictsFile(bool replay) {
+#ifdef __EMSCRIPTEN__
+    (void)replay;
+    return {};
+#else
+    if (replay) return {};
+    try {
+        return engine::DataFolder::Path() / "content_verdicts.txt";
+    } catch (const std::exception&) {
+        return {};  // the check builds every scene
+    }
+#endif
+}
 
 #ifndef __EMSCRIPTEN__
 // The pulses' strengths and lengths; the built-in ones when the file cannot be read.
@@ -159,7 +178,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
     // Every shipped file is read once now: a broken install shows before its first level.
     LevelBuilder::ClearChoice();
-    const auto& faults = engine::ContentCheck::Run();
+    const auto& faults = engine::ContentCheck::Run(KeptVerdictsFile(!options_.replay.empty()));
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
     engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : nullptr;
@@ -208,13 +227,37 @@ void GameApp::Frame() {
     if (headless_ || !options_.screenshotFile.empty()) {
         RunEngineFrame(kFixedFrameTime);
         if (!options_.screenshotFile.empty() && engineFrames_ >= options_.frames) TakeScreenshot();
+        if (!options_.screenshotFile.empty()) TakeFilmFrame();
         return;
     }
 #ifdef __EMSCRIPTEN__
-    // The browser calls Frame once per animation frame and pauses it while the page is hidden.
+    // The browser calls Frame once per animation frame and pauses it while the
+    // page is hidden; once the game has settled the page rests (no frame
+    // callback) until input, a resize or the page being shown wakes it.
+    auto* web = static_cast<engine::WebPlatform*>(&engine_->GetPlatform());
+    if (web->TakeContextRestored()) {
+        // Every GL resource of the lost context is made again by a new backend
+        // (programs, framebuffers; meshes and textures as they are drawn), and
+        // the render textures are drawn again (the build panel's previews).
+        auto renderer = std::make_unique<engine::GlRenderBackend>();
+        renderer_ = renderer.get();
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
+        engine::RenderSystem::Current().SetBackend(std::move(renderer));
+    }
+    bool events = web->TakeEvents() || autoplayer_ || (replayer_ && !replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
+    const double dt = lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6;
+    // A slow phone draws the scene coarser (the interface stays sharp); a fast one finer again.
+    if (lastCounter_ != 0 && sceneScale_.Note(dt))
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
+    RunEngineFrame(dt);
     lastCounter_ = now;
+    rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events, renderer_->LastFrameChanged()});
+    if (rest_.Resting()) {
+        rest_.Wake();
+        lastCounter_ = 0;
+        web->Rest();
+    }
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
@@ -279,6 +322,26 @@ void GameApp::TakeScreenshot() {
     screenshotTaken_ = true;
     engine::Log::Info("Screenshot of frame " + std::to_string(engineFrames_) + " (" + std::to_string(size.x) + "x" +
                       std::to_string(size.y) + ") written to " + options_.screenshotFile);
+}
+
+void GameApp::TakeFilmFrame() {
+#ifndef __EMSCRIPTEN__
+    // DEFLECT_FILM_EVERY=N also writes every Nth frame beside the screenshot
+    // (shot-0042.png), to look at motion frame by frame.
+    static const int every = [] {
+        const char* text = std::getenv("DEFLECT_FILM_EVERY");
+        return text ? std::max(0, std::atoi(text)) : 0;
+    }();
+    if (every <= 0 || engineFrames_ % every != 0 || screenshotTaken_) return;
+    glm::ivec2 size;
+    std::vector<std::uint8_t> pixels = renderer_->ReadFrame(size);
+    std::string path = options_.screenshotFile;
+    const std::size_t dot = path.rfind('.');
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "-%04lld", static_cast<long long>(engineFrames_));
+    path.insert(dot == std::string::npos ? path.size() : dot, frame);
+    engine::WritePng(path, size, pixels);
+#endif
 }
 
 void GameApp::WatchFinish() {

@@ -2,12 +2,15 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ui/analytics_switcher.h"
+#include "game/ui/camera_motion.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
 #include "game/ui/press_sound.h"
 #include "game/ui/replay_code_label.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/result_screen_motion.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
@@ -15,6 +18,9 @@
 void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UIRoot>();
     engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
+    engine::TypeRegistry::RegisterComponent<UI::ResultScreenMotion>();
+    engine::TypeRegistry::RegisterComponent<UI::ConfettiBurst>();
+    engine::TypeRegistry::RegisterComponent<CameraMotion>();
     engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();
