@@ -391,11 +391,23 @@ def lose():
     return mix(*layers)
 
 
+def coins():
+    # Coins counted into the balance: quick bright pings rising over 0.8 s,
+    # each a small struck coin, the last one ringing out.
+    layers = []
+    freqs = (1318.5, 1568.0, 1760.0, 1975.5, 2093.0, 2349.3, 2637.0)
+    for i, f in enumerate(freqs):
+        last = i == len(freqs) - 1
+        layers.append((bell(0.5 if last else 0.18, f, 0.9, attack=0.001, decay=0.2 if last else 0.05), 0.5, 0.11 * i))
+        layers.append((tone(0.04, f * 3.0, attack=0.0005, decay=0.01), 0.08, 0.11 * i))
+    return mix(*layers)
+
+
 CLIPS = {
     "ui_press": ui_press, "pickup": pickup, "drop": drop, "miss": miss, "slider_tick": slider_tick,
     "launch": launch, "hit_reflector": hit_reflector, "hit_flat_reflector": hit_flat_reflector,
     "hit_turn": hit_turn, "hit_tube": hit_tube, "hit_hole": hit_hole, "hit_gates": hit_gates,
-    "limit_stop": limit_stop, "win": win, "lose": lose,
+    "limit_stop": limit_stop, "win": win, "lose": lose, "coins": coins,
 }
 
 

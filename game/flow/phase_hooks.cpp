@@ -14,6 +14,7 @@
 #include "game/flow/level_preparer.h"
 #include "game/flow/replay_capture.h"
 #include "game/levels/analytics.h"
+#include "game/levels/coin_settings.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/player_data.h"
 #include "game/ui/result_screen.h"
@@ -75,6 +76,14 @@ std::shared_ptr<Orvane::StateMachine::EnterDataBase> PhaseHooks::FinishProducer(
             root_.replayCode_ = code->ToText();
             engine::Log::Info("Replay code: " + root_.replayCode_);
         }
+    }
+    PlayerData& player = PlayerData::Instance();
+    data.CoinsBefore = player.Coins();
+    if (won) {
+        // A first try: no loss of this level since it was reached (a loss replays it).
+        if (const CoinSettings* coins = CoinSettings::Instance())
+            data.CoinsEarned = coins->Reward(level_, player.LoseStrick() == 0);
+        data.CoinsEarned = player.AddCoins(data.CoinsEarned) - data.CoinsBefore;
     }
     UIRoot::Instance().ResultScreen()->Show(data);
     board_.Finish();

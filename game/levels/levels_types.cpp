@@ -1,6 +1,7 @@
 #include "game/levels/levels_types.h"
 
 #include "engine/data/type_registry.h"
+#include "game/levels/coin_settings.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/palette_settings.h"
 
@@ -10,5 +11,6 @@ void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<LevelsSettings>();
     engine::TypeRegistry::RegisterAsset<LocationsSettings>();
     engine::TypeRegistry::RegisterAsset<PaletteSettings>();
+    engine::TypeRegistry::RegisterAsset<CoinSettings>();
     engine::TypeRegistry::RegisterComponent<PaletteApplier>();
 }

@@ -102,11 +102,18 @@ void PlayerData::SetIsSound(bool value) {
 }
 
 int PlayerData::Coins() const {
-    return AnyInt("Coins", 0);
+    return CheckedInt("Coins", 0, 0, MAX_COINS);
 }
 
 void PlayerData::SetCoins(int value) {
-    StoredSettings::SetInt("Coins", value);
+    StoredSettings::SetInt("Coins", Clamp(value, 0, MAX_COINS));
+}
+
+int PlayerData::AddCoins(int amount) {
+    const long long sum = static_cast<long long>(Coins()) + amount;
+    const int balance = static_cast<int>(sum < 0 ? 0 : sum > MAX_COINS ? MAX_COINS : sum);
+    SetCoins(balance);
+    return balance;
 }
 
 int PlayerData::LoseStrick() const {

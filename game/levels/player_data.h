@@ -8,7 +8,8 @@
 // read sees. Main thread only.
 //
 // Stored values are checked on reading, since a store can be damaged or
-// edited: "Level" and "LevelCount" are kept within 1 and their maximum, and a
+// edited: "Level" and "LevelCount" are kept within 1 and their maximum,
+// "Coins" within 0 and its maximum, and a
 // key that holds the wrong type reads as its default. A bad value logs one
 // warning and is replaced in the store by the value it reads as. Writes of
 // Level and LevelCount saturate at the same bounds, so "+ 1" never overflows.
@@ -26,6 +27,7 @@ public:
     // Far beyond any play, far below the int range.
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_LEVEL_COUNT = 1000000000;
+    static constexpr int MAX_COINS = 1000000000;
 
     // The single instance, made on first use and kept for the rest of the run.
     static PlayerData& Instance();
@@ -47,9 +49,12 @@ public:
     bool IsSound() const;
     void SetIsSound(bool value);
 
-    // A coin balance ("Coins"; 0 when absent).
+    // A coin balance ("Coins"; 0 when absent; 0 to MAX_COINS: a value outside
+    // is mended like Level's, and writes saturate at the same bounds).
     int Coins() const;
     void SetCoins(int value);
+    // Adds `amount` (negative to spend) with saturation; returns the new balance.
+    int AddCoins(int amount);
 
     // Losses in a row ("LoseStrick"; 0 when absent).
     int LoseStrick() const;

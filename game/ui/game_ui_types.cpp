@@ -3,6 +3,8 @@
 #include "engine/data/type_registry.h"
 #include "game/ui/analytics_switcher.h"
 #include "game/ui/camera_motion.h"
+#include "game/ui/coin_balance_label.h"
+#include "game/ui/coin_count_up.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
@@ -29,4 +31,6 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::ReplayCodeLabel>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
+    engine::TypeRegistry::RegisterComponent<UI::CoinBalanceLabel>();
+    engine::TypeRegistry::RegisterComponent<UI::CoinCountUp>();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/ui/camera_motion.h"
+#include "game/ui/coin_count_up.h"
 #include "game/ui/result_screen_motion.h"
 
 namespace UI {
@@ -21,8 +22,10 @@ void ResultScreen::Show(ResultScreenData showData) {
     smileIcon->SetSprite(showData.IsWin ? winIcon : loseIcon);
     headerLabel->SetText(showData.IsWin ? winHeader : loseHeader);
     const bool isWin = showData.IsWin;
+    const int coinsBefore = showData.CoinsBefore, coinsEarned = showData.CoinsEarned;
     currentData = std::move(showData);
     GetGameObject().SetActive(true);
+    if (auto* coins = GetGameObject().GetComponentInChildren<CoinCountUp>()) coins->Play(coinsBefore, coinsEarned);
     if (auto* motion = GetGameObject().GetComponent<ResultScreenMotion>()) motion->Play(isWin);
     if (engine::AudioSource* source = audioSource.Get()) {
         const engine::Ref<engine::AudioClip>& sound = isWin ? winSound : loseSound;

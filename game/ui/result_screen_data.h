@@ -14,6 +14,9 @@ struct ResultScreenData {
     engine::Action NextButtonCallback;
     // Why the play was lost; None for a win.
     LoseReason Reason = LoseReason::None;
+    // The coin balance before this play's reward, and the reward (0 for a loss).
+    int CoinsBefore = 0;
+    int CoinsEarned = 0;
 };
 
 }  // namespace UI

@@ -51,6 +51,7 @@ const Row kClips[] = {
     {"limit_stop.wav", "the ball deflating at the exit limit"},
     {"win.wav", "the level won"},
     {"lose.wav", "the level lost"},
+    {"coins.wav", "coins counted into the balance"},
 };
 
 TEST(LoudnessMeter, ReadsTheReferenceTonesOfTheStandard) {

@@ -36,12 +36,12 @@ TEST_F(PlayerDataTest, AFreshStoreReadsTheDefaults) {
 TEST_F(PlayerDataTest, EachPropertyLivesInItsOwnKey) {
     data_.SetCurrentLevel(12);
     data_.SetLevelCount(30);
-    data_.SetCoins(-5);
+    data_.SetCoins(25);
     data_.SetLoseStrick(3);
     data_.SetCurrentSkin("gold");
     EXPECT_EQ(StoredSettings::GetInt("Level"), 12);
     EXPECT_EQ(StoredSettings::GetInt("LevelCount"), 30);
-    EXPECT_EQ(StoredSettings::GetInt("Coins"), -5);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), 25);
     EXPECT_EQ(StoredSettings::GetInt("LoseStrick"), 3);
     EXPECT_EQ(StoredSettings::GetString("CurrentSkin"), "gold");
     EXPECT_TRUE(data_.HaveSkin());
@@ -67,6 +67,8 @@ TEST_F(PlayerDataTest, ADamagedValueReadsAsASafeOneWithOneWarningAndIsRepaired) 
         {"LevelCount", 2147483647, &PlayerData::LevelCount, PlayerData::MAX_LEVEL_COUNT},
         {"LevelCount", -2147483647 - 1, &PlayerData::LevelCount, 1},
         {"Coins", std::string("lots"), &PlayerData::Coins, 0},
+        {"Coins", -5, &PlayerData::Coins, 0},
+        {"Coins", 2147483647, &PlayerData::Coins, PlayerData::MAX_COINS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -93,6 +95,14 @@ TEST_F(PlayerDataTest, CountersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(StoredSettings::GetInt("LevelCount"), PlayerData::MAX_LEVEL_COUNT);
     data_.SetLevelCount(data_.LevelCount() + 1);
     EXPECT_EQ(data_.LevelCount(), PlayerData::MAX_LEVEL_COUNT);
+
+    // The coin balance: a reward at the top stays at the top, spending more than there is stops at 0.
+    data_.SetCoins(PlayerData::MAX_COINS - 3);
+    EXPECT_EQ(data_.AddCoins(2147483647), PlayerData::MAX_COINS);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), PlayerData::MAX_COINS);
+    EXPECT_EQ(data_.AddCoins(-2147483647 - 1), 0);
+    data_.SetCoins(-40);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), 0);
 }
 
 TEST_F(PlayerDataTest, TheSoundSwitchIsOnOnlyForAStoredOne) {
