@@ -84,6 +84,13 @@ def main():
     write("lose", mix(*[tone(f, 0.45, ((1, 1.0), (2, 0.25)), decay=0.14) for f in (392.0, 329.6, 261.6)],
                       offsets=[0, 0.18, 0.36]))
     write("ui_press", mix(tone(1400, 0.06, ((1, 1.0),), attack=0.001, decay=0.012), noise(0.02, 5, 0.6)), peak=0.5)
+    # Touch on the board: a block lifted, settled on a cell, let go off the board
+    # (flying back to the panel), and the power slider passing a mark.
+    write("pickup", tone(620, 0.12, ((1, 1.0), (2, 0.2)), attack=0.002, decay=0.03, glide=0.5), peak=0.45)
+    write("drop", mix(tone(240, 0.14, ((1, 1.0), (3, 0.15)), attack=0.001, decay=0.03), noise(0.04, 6, 0.3)),
+          peak=0.55)
+    write("miss", tone(520, 0.22, ((1, 1.0),), attack=0.01, decay=0.06, glide=-0.45), peak=0.3)
+    write("slider_tick", tone(2000, 0.04, ((1, 1.0),), attack=0.0005, decay=0.006), peak=0.25)
 
 
 if __name__ == "__main__":

@@ -102,9 +102,11 @@ void Builder::TargetBuildingState() {
         position.y = 0.0f;
         blockTransform.SetPosition(position);
     }
+    candidate_ = candidate;
 
     if (!TouchEnded()) return;
     target.Reset();
+    candidate_.Reset();
     if (!candidate && freeing_) {
         // Let go before its own cell turned free again: it goes back there.
         candidate = freeing_.Get();
@@ -114,7 +116,9 @@ void Builder::TargetBuildingState() {
     }
     if (candidate) {
         BuildTarget(block, *candidate);
+        blockDropped_.Invoke(block);
     } else {
+        blockMissed_.Invoke(block);
         engine::Destroy(&block.GetGameObject());
     }
 }
