@@ -9,7 +9,8 @@
 // "Input" only: the colliders of free snap points and the input colliders of
 // built blocks (a (5, 2, 5) box on a child of each built block). The Builder
 // does not look at the game phase: while it is enabled, pickups and drops
-// work in every phase.
+// work in every phase. A long press that went down on the interface (a
+// control, or the open settings panel over the board) picks nothing up.
 
 #include "engine/base/event.h"
 #include "engine/core/component.h"
