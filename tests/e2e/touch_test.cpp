@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/core/transform.h"
+#include "engine/core/time.h"
 #include "engine/data/project.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -25,10 +26,14 @@
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
+#include "game/building/builder_tutorial.h"
 #include "game/building/builder.h"
 #include "game/building/hand_view.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/ui/settings_panel.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
 #include "tests/engine/storage/storage_fixtures.h"
@@ -41,14 +46,15 @@ class Touch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 
-    void Start() {
+    void Start(GameStates until = GameStates::Building) {
+        app.reset();
         AppOptions o;
         o.headless = true;
         o.dataDir = data.Path().string();
         o.seed = 1;
         app = std::make_unique<GameApp>(o);
         finger = std::make_unique<Finger>(*app);
-        ASSERT_TRUE(finger->WaitFor(GameStates::Building));
+        ASSERT_TRUE(finger->WaitFor(until));
         app->Frame();
         builder = engine::FindObjectOfType<Core::Builder>();
         view = engine::FindObjectOfType<Core::HandView>();
@@ -59,6 +65,15 @@ protected:
     Core::SnapPoint& Point(int i) { return *GameRoot::Instance().SnapPoints()[i]; }
     // The screen point of a world point on the ground.
     static glm::vec2 Ground(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    // Drags entry `i` onto the cell its block came from; returns the built block.
+    Core::BuildableItem* BuildOwn(int i) {
+        auto& entry = *UIRoot::Instance().BuildPanel()->Items()[i];
+        Core::SnapPoint& point = *entry.BlockTemplate()->PreferredSnapPoint();
+        finger->Drag(Finger::OnScreen(entry), Finger::OnScreen(point));
+        for (auto* item : engine::FindObjectsOfType<Core::BuildableItem>())
+            if (item->BuiltPoint().Get() == &point) return item;
+        return nullptr;
+    }
     // Where the block in hand is drawn, on screen.
     glm::vec2 HeldOnScreen() { return Ground(builder->Target()->GetTransform().Position()); }
     int OneShotsOf(std::string_view clip) {
@@ -155,6 +170,54 @@ TEST_F(Touch, OverAFreeCellTheBlockSitsOnItAndItsMarkerLightsUpUntilTheDrop) {
     EXPECT_FALSE(view->Highlighted());
     EXPECT_EQ(OneShotsOf("drop"), dropsBefore + 1);
     EXPECT_FALSE(view->FlyingBack());
+}
+
+TEST_F(Touch, WhileTheSettingsPanelIsOpenALongPressOnABuiltBlockBehindItPicksNothingUp) {
+    Start();
+    Core::BuildableItem* built = BuildOwn(0);
+    ASSERT_NE(built, nullptr);
+    engine::Ref<Core::BuildableItem> block(built);
+    const glm::vec2 at = Finger::OnScreen(*block->BuiltPoint());
+    auto* settings = engine::FindObjectOfType<UI::SettingsPanel>();
+    finger->Tap(Finger::OnScreen(*settings->GetTransform().Find("Gear Button")->GetGameObject().GetComponent<engine::Button>()));
+    ASSERT_TRUE(settings->IsOpen());
+
+    Screen().PointerDown(at);
+    for (int i = 0; i < 60; ++i) {  // a second: well past the long press
+        app->Frame();
+        ASSERT_FALSE(builder->Target()) << "frame " << i;
+    }
+    Screen().PointerUp(at);
+    for (int i = 0; i < 5; ++i) app->Frame();
+    ASSERT_TRUE(block) << "the block behind the panel is still there";
+    EXPECT_TRUE(block->BuiltPoint());
+    EXPECT_TRUE(settings->IsOpen());
+
+    // Closed again, the same long press picks it up.
+    settings->Close();
+    app->Frame();
+    Screen().PointerDown(at);
+    for (int i = 0; i < 60 && !builder->Target(); ++i) app->Frame();
+    EXPECT_TRUE(builder->Target());
+    Screen().PointerUp(at);
+    app->Frame();
+}
+
+TEST_F(Touch, OnTheFirstLevelTheTutorialHandNeverShowsOnceBuildingIsOverEvenOnARestoredBoard) {
+    // A board built and left unfinished: the next start restores it full,
+    // and the game goes on to the power slider before the hand's delay is up.
+    Start();
+    ASSERT_NE(BuildOwn(0), nullptr);
+    ASSERT_NE(BuildOwn(1), nullptr);
+    Start(GameStates::PowerSelect);
+    ASSERT_LT(engine::Time::CurrentTime(), 0.4) << "the restored board is full before the hand's delay is up";
+    auto& tutorial = *engine::FindObjectOfType<BuilderTutorial>();
+    auto& hand = *tutorial.GetGameObject().GetComponent<engine::CanvasGroup>();
+    for (int i = 0; i < 180; ++i) {  // three seconds: the delay and more than one loop of the hand
+        app->Frame();
+        ASSERT_EQ(hand.Alpha(), 0.0f) << "frame " << i;
+        ASSERT_FALSE(tutorial.Demonstration().IsActive()) << "frame " << i;
+    }
 }
 
 }  // namespace
