@@ -40,6 +40,7 @@
 #include "engine/render/render_system.h"
 #include "engine/storage/data_folder.h"
 #ifndef __EMSCRIPTEN__
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #endif
 #include "engine/storage/stored_settings.h"
@@ -94,6 +95,8 @@ engine::HapticPulses LoadHapticPulses() {
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::DataFolder::SetOverride(options_.dataDir);
+    // A replay keeps everything in memory and leaves the data folder alone.
+    if (options_.replay.empty()) LockDataFolder();
     std::unique_ptr<engine::Platform> platform;
     if (options_.headless) {
         engine::HeadlessOptions headlessOptions;
@@ -165,6 +168,29 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (input && !options_.scriptFile.empty()) input->Play(engine::InputScript::Load(options_.scriptFile));
     if (input && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*input);
     loadingScene_ = engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
+}
+
+void GameApp::LockDataFolder() {
+#ifndef __EMSCRIPTEN__
+    std::filesystem::path folder;
+    try {
+        folder = engine::DataFolder::Path();
+    } catch (const engine::Error&) {
+        return;  // no folder, no files: the store says so when it opens
+    }
+    auto lock = std::make_unique<engine::DataFolderLock>(engine::DataFolderLock::Acquire(folder));
+    switch (lock->GetStatus()) {
+        case engine::DataFolderLock::Status::Held:
+            folderLock_ = std::move(lock);
+            return;
+        case engine::DataFolderLock::Status::Busy:
+            throw DataFolderBusyError(engine::DataFolderLock::kBusyMessage);
+        case engine::DataFolderLock::Status::Unavailable:
+            engine::Log::Warning("The data folder could not be locked (" + lock->Reason() +
+                                 "); another copy of the game started on it could overwrite this one's progress.");
+            return;
+    }
+#endif
 }
 
 GameApp::~GameApp() {

@@ -19,11 +19,13 @@
 #include <memory>
 
 #include "app/app_options.h"
+#include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/platform/frame_rest.h"
 
 namespace engine {
+class DataFolderLock;
 class GlRenderBackend;
 class HeadlessPlatform;
 class SdlPlatform;
@@ -32,9 +34,22 @@ class GameRoot;
 class Autoplayer;
 class ReplayPlayer;
 
+// Another instance of the game holds the data folder; what() is the
+// message for the player. Nothing of the folder was opened or changed.
+class DataFolderBusyError : public engine::Error {
+public:
+    using engine::Error::Error;
+};
+
 class GameApp {
 public:
-    // Throws engine::Error when the game cannot start (no window, a bad script file).
+    // The exit code of a game that did not start because another instance
+    // holds its data folder.
+    static constexpr int kExitDataFolderBusy = 6;
+
+    // Throws engine::Error when the game cannot start (no window, a bad script
+    // file), DataFolderBusyError when another instance plays on the same data
+    // folder: the folder is locked before anything in it is opened.
     explicit GameApp(const AppOptions& options);
     ~GameApp();
 
@@ -79,6 +94,12 @@ private:
     void TakeScreenshot();
     void WatchFinish();
 
+    void LockDataFolder();
+
+#ifndef __EMSCRIPTEN__
+    // First, so that it is released last: after the store and the queue are closed.
+    std::unique_ptr<engine::DataFolderLock> folderLock_;
+#endif
     AppOptions options_;
     engine::HeadlessPlatform* headless_ = nullptr;
     engine::SdlPlatform* window_ = nullptr;
