@@ -53,7 +53,7 @@ glm::ivec2 Size(const std::string& option, const std::string& text) {
 
 const char* AppUsage() {
     return "usage: deflect [--headless] [--data-dir DIR] [--script FILE] [--autoplay] [--levels N]\n"
-           "               [--max-seconds S] [--dev] [--seed N] [--sound] [--size WxH]\n"
+           "               [--autoplay-mistakes P] [--max-seconds S] [--dev] [--seed N] [--sound] [--size WxH]\n"
            "               [--screenshot FILE.png [--frames N]] [--replay CODE]\n";
 }
 
@@ -66,6 +66,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = Value(args, i);
         else if (a == "--script") o.scriptFile = Value(args, i);
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-mistakes") o.autoplayMistakes = static_cast<int>(Number(a, Value(args, i), 0, 100));
         else if (a == "--levels") o.levels = static_cast<int>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--max-seconds") o.maxSeconds = static_cast<double>(Number(a, Value(args, i), 1, kIntMax));
         else if (a == "--dev") o.dev = true;

@@ -5,6 +5,8 @@
 //   --script FILE       plays a recorded input script: a regular file
 //                       of at most InputScript::kMaxFileBytes
 //   --autoplay          plays as a person would, through the real input path
+//   --autoplay-mistakes P  the autoplayer drops a block on a wrong free cell
+//                       with P percent chance per drop (0 to 100; a less skilled player)
 //   --levels N          stops after N finished levels
 //   --max-seconds S     headless: stops after S seconds of game time (default 1800)
 //   --dev               a development build: the debug level override applies
@@ -33,6 +35,7 @@ struct AppOptions {
     std::string dataDir;
     std::string scriptFile;
     bool autoplay = false;
+    int autoplayMistakes = 0;  // percent
     int levels = 0;  // 0: no limit
     double maxSeconds = 1800;
     bool dev = false;

@@ -35,7 +35,12 @@ void Autoplayer::PlanDrag(glm::vec2 from, glm::vec2 to) {
 }
 
 void Autoplayer::PlanBuilding() {
-    if (auto drag = NextPanelDrag()) PlanDrag(drag->from, drag->to);
+    std::optional<PlannedDrag> drag = NextPanelDrag();
+    // After a wrong drop no entry's own cell may be free while other cells are.
+    if (mistakePercent_ > 0 && (!drag || static_cast<int>(random_() % 100) < mistakePercent_)) {
+        if (auto stray = StrayPanelDrag(static_cast<unsigned>(random_() % 1024))) drag = stray;
+    }
+    if (drag) PlanDrag(drag->from, drag->to);
 }
 
 void Autoplayer::PlanPower() {

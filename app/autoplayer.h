@@ -4,9 +4,14 @@
 // preferred snap point and lets go; drags the power slider and lets go; and
 // presses the result screen's button. It only ever sends pointer events.
 //
+// A less skilled player (mistakePercent > 0) drops a block on another free
+// cell with that chance per drop, drawn from its own generator seeded by
+// `seed`, so a run with the same seed errs the same way.
+//
 // Call Update() once after every frame; each gesture takes a few frames.
 
 #include <deque>
+#include <random>
 
 #include <glm/vec2.hpp>
 
@@ -16,7 +21,8 @@ class ScriptedInput;
 
 class Autoplayer {
 public:
-    explicit Autoplayer(engine::ScriptedInput& input) : input_(input) {}
+    explicit Autoplayer(engine::ScriptedInput& input, int mistakePercent = 0, std::uint64_t seed = 0)
+        : input_(input), mistakePercent_(mistakePercent), random_(seed) {}
 
     void Update();
 
@@ -35,4 +41,6 @@ private:
 
     engine::ScriptedInput& input_;
     std::deque<Step> steps_;
+    int mistakePercent_;
+    std::mt19937_64 random_;
 };

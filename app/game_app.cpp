@@ -166,7 +166,8 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (window_) input = &window_->InputSource();
 #endif
     if (input && !options_.scriptFile.empty()) input->Play(engine::InputScript::Load(options_.scriptFile));
-    if (input && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(*input);
+    if (input && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(
+        *input, options_.autoplayMistakes, engineOptions.randomSeed);
     loadingScene_ = engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
 }
 

@@ -50,6 +50,30 @@ std::optional<PlannedDrag> NextPanelDrag() {
     return std::nullopt;
 }
 
+std::optional<PlannedDrag> StrayPanelDrag(unsigned choice) {
+    auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
+    if (!panel || !LaidOut(*panel)) return std::nullopt;
+    const UI::BuildItem* taken = nullptr;
+    for (const auto& entry : panel->Items()) {
+        if (!entry || !entry->BlockTemplate()) continue;
+        if (!taken) taken = entry.Get();
+        const auto& snap = entry->BlockTemplate()->PreferredSnapPoint();
+        if (snap && snap->GetGameObject().ActiveSelf()) {
+            taken = entry.Get();
+            break;
+        }
+    }
+    if (!taken) return std::nullopt;
+    const auto& own = taken->BlockTemplate()->PreferredSnapPoint();
+    std::vector<const Core::SnapPoint*> others;
+    for (const Core::SnapPoint* snap : engine::FindObjectsOfType<Core::SnapPoint>()) {
+        if (snap->GetGameObject().ActiveSelf() && !(own && own.Get() == snap)) others.push_back(snap);
+    }
+    if (others.empty()) return std::nullopt;
+    const Core::SnapPoint* target = others[choice % others.size()];
+    return PlannedDrag{ScreenCentre(taken->GetTransform()), ScreenCentre(target->GetTransform())};
+}
+
 std::optional<engine::Rect> PowerSliderRect() {
     auto* slider = engine::FindObjectOfType<engine::Slider>();
     if (!slider) return std::nullopt;

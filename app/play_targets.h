@@ -18,6 +18,11 @@ struct PlannedDrag {
 // Building: the first panel entry whose block's own cell is still free, and
 // that cell; nothing until the panel has laid its entries out.
 std::optional<PlannedDrag> NextPanelDrag();
+// Building, for an autoplayer that errs: the entry NextPanelDrag would take
+// (the first entry when none has its own cell free) dragged to a free cell
+// that is not its own, the `choice`-th of them (modulo their count); nothing
+// when there is no such cell.
+std::optional<PlannedDrag> StrayPanelDrag(unsigned choice);
 // The power slider's screen rectangle, while one is active.
 std::optional<engine::Rect> PowerSliderRect();
 // The result screen's continue button, while the screen shows.

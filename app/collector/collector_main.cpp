@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        std::unique_ptr<EventStore> store = OpenStore(arguments.store);
+        std::unique_ptr<EventStore> store = OpenStore(arguments.store, StoreUse::Collect);
         CollectorServer server(*store, arguments.collector);
         server.Bind();
         std::thread stopper([&] {

@@ -37,6 +37,8 @@ CREATE TABLE IF NOT EXISTS drops (
     received TEXT NOT NULL,
     day TEXT NOT NULL
 ) WITHOUT ROWID;
+CREATE VIEW IF NOT EXISTS events_unique AS SELECT * FROM events;
+CREATE VIEW IF NOT EXISTS drops_unique AS SELECT * FROM drops;
 )sql";
 
 constexpr const char* kInsertEvent =
@@ -63,9 +65,9 @@ void BindOptional(sqlite3_stmt* statement, int index, const std::optional<T>& va
 
 }  // namespace
 
-SqliteEventStore::SqliteEventStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+SqliteEventStore::SqliteEventStore(std::filesystem::path file, Access access) : file_(std::move(file)) {
+    const int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
         std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -73,6 +75,18 @@ SqliteEventStore::SqliteEventStore(std::filesystem::path file) : file_(std::move
                             "); check the path and its folder's rights.");
     }
     sqlite3_busy_timeout(db_, 10000);
+    if (access == Access::Read) {
+        sqlite3_stmt* probe = nullptr;
+        bool made = sqlite3_prepare_v2(db_, "SELECT 1 FROM events_unique LIMIT 1", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!made) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw engine::Error("The event store " + file_.string() + " holds no events table; give the file a collector "
+                                "wrote (--store) or start one with it.");
+        }
+        return;
+    }
     try {
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");

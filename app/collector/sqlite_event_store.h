@@ -1,7 +1,8 @@
 #pragma once
 // The embedded store: one SQLite file (WAL journal, synced commits). Events
 // go in `events` with the event id as primary key (a copy already stored is
-// ignored); the devices' dropped counts in `drops`, one row per batch. One
+// ignored); the devices' dropped counts in `drops`, one row per batch; the
+// views `events_unique` and `drops_unique` are what the report reads. One
 // transaction per Write. Readers (the report) may open the file while the
 // collector writes.
 
@@ -16,9 +17,11 @@ struct sqlite3_stmt;
 
 class SqliteEventStore : public EventStore {
 public:
-    // Opens (and on first use makes) the file. Throws engine::Error naming
-    // the file and the reason when it cannot.
-    explicit SqliteEventStore(std::filesystem::path file);
+    enum class Access { Write, Read };
+    // Write: opens (and on first use makes) the file. Read: opens a file a
+    // collector made, for queries only. Throws engine::Error naming the file
+    // and the reason when it cannot.
+    explicit SqliteEventStore(std::filesystem::path file, Access access = Access::Write);
     ~SqliteEventStore() override;
     SqliteEventStore(const SqliteEventStore&) = delete;
     SqliteEventStore& operator=(const SqliteEventStore&) = delete;

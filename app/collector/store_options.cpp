@@ -14,9 +14,11 @@ bool ParseStoreOption(const std::vector<std::string>& args, std::size_t& i, Stor
     return true;
 }
 
-std::unique_ptr<EventStore> OpenStore(const StoreOptions& options) {
+std::unique_ptr<EventStore> OpenStore(const StoreOptions& options, StoreUse use) {
     if (!options.clickhouseUrl.empty()) {
         throw engine::Error("This build keeps events in SQLite files only; use --store FILE.");
     }
-    return std::make_unique<SqliteEventStore>(options.sqliteFile.empty() ? "events.db" : options.sqliteFile);
+    return std::make_unique<SqliteEventStore>(
+        options.sqliteFile.empty() ? "events.db" : options.sqliteFile,
+        use == StoreUse::Collect ? SqliteEventStore::Access::Write : SqliteEventStore::Access::Read);
 }

@@ -19,5 +19,7 @@ struct StoreOptions {
 // throws engine::Error for a missing value or both stores given.
 bool ParseStoreOption(const std::vector<std::string>& args, std::size_t& i, StoreOptions& options);
 
-// The store the options name (events.db when none). Throws engine::Error.
-std::unique_ptr<EventStore> OpenStore(const StoreOptions& options);
+// The store the options name (events.db when none): made if need be for
+// writing, or an existing one for reading. Throws engine::Error.
+enum class StoreUse { Collect, Report };
+std::unique_ptr<EventStore> OpenStore(const StoreOptions& options, StoreUse use);

@@ -28,6 +28,7 @@ TEST(AppOptions, ACommandLineSetsEveryOption) {
     // The edges of each range are accepted as written.
     EXPECT_EQ(ParseAppOptions({"--levels", "2147483647"}).levels, 2147483647);
     EXPECT_EQ(ParseAppOptions({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
+    EXPECT_EQ(ParseAppOptions({"--autoplay-mistakes", "100"}).autoplayMistakes, 100);
 
     const AppOptions shot = ParseAppOptions({"--screenshot", "s.png", "--frames", "30", "--size", "1170x2532", "--autoplay"});
     EXPECT_EQ(shot.screenshotFile, "s.png");
@@ -60,6 +61,7 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
         {{"--max-seconds", "99999999999999999999"},
          "The option --max-seconds takes a whole number from 1 to 2147483647, not '99999999999999999999'."},
         {{"--seed", "-1"}, seed + "'-1'."},
+        {{"--autoplay-mistakes", "101"}, "The option --autoplay-mistakes takes a whole number from 0 to 100, not '101'."},
         {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616'."},
         {{"--size", "1080"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '1080'."},
         {{"--size", "0x1920"}, "The option --size takes a width and a height in pixels (16 to 8192), as in 1080x1920, not '0x1920'."},
