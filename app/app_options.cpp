@@ -57,6 +57,32 @@ const char* AppUsage() {
            "               [--screenshot FILE.png [--frames N]] [--replay CODE]\n";
 }
 
+const char* AppHelp() {
+    return "Deflect, a 3D puzzle game: drag the blocks onto the board, pick a power and let the ball roll.\n"
+           "\n"
+           "  --headless         no window: a virtual 1080 x 1920 screen and a fixed frame time;\n"
+           "                     nobody plays unless --autoplay, --script or --replay does\n"
+           "  --autoplay         plays as a person would, through the same input a finger gives\n"
+           "  --autoplay-mistakes P  the autoplayer drops a block on a wrong free cell with P percent\n"
+           "                     chance (0 to 100): a less skilled player\n"
+           "  --script FILE      plays a recorded input script (format: engine/input/input_script.h)\n"
+           "  --levels N         stops after N finished levels\n"
+           "  --data-dir DIR     where the stored settings and the analytics queue live (or DEFLECT_DATA_DIR)\n"
+           "  --max-seconds S    headless: stops after S seconds of game time (default 1800)\n"
+           "  --seed N           seeds the shared random source (default: a seed from the operating system)\n"
+           "  --sound            headless: plays sound through the audio device too (a window always does)\n"
+           "  --dev              a development run: the debug level override applies\n"
+           "  --replay CODE      plays back the replay code a win shows; progress and analytics are left\n"
+           "                     alone; headless it exits 0 when the replay wins, 5 when it loses\n"
+           "  --size WxH         the window's (or the headless screen's) size in pixels\n"
+           "  --screenshot FILE  draws --frames frames with the real renderer, writes the last as a PNG, quits\n"
+           "  --frames N         frames drawn before the --screenshot is taken (default 120)\n"
+           "  --help, -h         prints this and exits\n"
+           "\n"
+           "Exit codes: 0 done, 1 a failure, 2 a bad command line, 3 stopped by --max-seconds before\n"
+           "--levels or a replay finished, 4 broken game files, 5 a replay that loses.\n";
+}
+
 AppOptions ParseAppOptions(const std::vector<std::string>& args) {
     AppOptions o;
     bool framesGiven = false;
@@ -104,6 +130,8 @@ std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv, void (*fail
     }
     if (options.help) {
         std::fputs(AppUsage(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs(AppHelp(), stdout);
         return 0;
     }
     return options;

@@ -51,10 +51,12 @@ struct AppOptions {
 
 // Throws engine::Error with a message naming the bad argument.
 AppOptions ParseAppOptions(const std::vector<std::string>& args);
+// The usage line, and --help's text: every option with one line (or two) each.
 const char* AppUsage();
+const char* AppHelp();
 
 // main()'s command line: the options, or the exit code when the program ends
 // here (2 after a bad argument, with the reason and the usage on stderr, and
-// the reason passed to `failed` when given; 0 after --help, with the usage on
-// stdout).
+// the reason passed to `failed` when given; 0 after --help, with the usage and
+// AppHelp() on stdout).
 std::variant<AppOptions, int> ReadCommandLine(int argc, char** argv, void (*failed)(const char* reason) = nullptr);

@@ -196,6 +196,8 @@ void GameApp::LockDataFolder() {
 
 GameApp::~GameApp() {
     engine_.reset();
+    // A batch out at a clean exit: a moment for its answer, so that it is not sent again next run.
+    engine::AnalyticsClient::Current().FinishDelivery(std::chrono::seconds(1));
     // The store outlives the engine so that components saving on teardown still reach it.
     engine::StoredSettings::SetBackend(nullptr);
     engine::AnalyticsClient::Install(nullptr);
@@ -347,6 +349,15 @@ int GameApp::Run() {
         }
         return 0;
     }
+    // Headless, nothing but --autoplay, --script or --replay plays: without them the
+    // game waits at its build panel until the game time runs out.
+    const bool nobodyPlayed = headless_ && !autoplayer_ && options_.scriptFile.empty();
+    if (nobodyPlayed && engine::Time::UnscaledTime() >= options_.maxSeconds)
+        engine::Log::Warning(
+            "Stopped after " + std::to_string(static_cast<long long>(options_.maxSeconds)) +
+            " s of game time: a headless game has no player, so it waited for one. Add --autoplay to let it play "
+            "itself (./dev run -- --headless --autoplay --levels 5), or --script FILE to play a recorded input "
+            "script; leave out --headless to play in a window.");
     if (headless_ && options_.levels > 0 && finishedLevels_ < options_.levels) {
         engine::Log::Error("Stopped after " + std::to_string(options_.maxSeconds) + " s of game time with " +
                            std::to_string(finishedLevels_) + " of " + std::to_string(options_.levels) +

@@ -10,6 +10,7 @@
 
 #include "app/app_options.h"
 #include "app/game_app.h"
+#include "game/levels/player_data.h"
 
 namespace {
 
@@ -25,11 +26,35 @@ EM_JS(void, deflect_page_first_frame, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, deflect_page_level_won, (), {
+    if (typeof Module !== 'undefined' && Module.onLevelWon) Module.onLevelWon();
+});
+// clang-format on
+
+// The page hears of the player's first win of the run (the stored level
+// rising), once: it then asks the browser to keep the site's storage.
+struct PageWatch {
+    int startLevel = 0;
+    bool told = false;
+};
+
+void WatchForWin(PageWatch& watch, bool first) {
+    if (watch.told) return;
+    const int level = PlayerData::Instance().CurrentLevel();
+    if (first) watch.startLevel = level;
+    if (level <= watch.startLevel) return;
+    watch.told = true;
+    deflect_page_level_won();
+}
+
 void PageFrame(void* app) {
     static bool first = true;
+    static PageWatch watch;
     try {
         static_cast<GameApp*>(app)->Frame();
         if (first) deflect_page_first_frame();
+        WatchForWin(watch, first);
         first = false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect: %s\n", e.what());

@@ -1,6 +1,6 @@
 // The analytics collector under load, and killed in the middle.
 //
-//   collector_load run --collector EXE (--store FILE | --clickhouse URL) --clients N --plays P
+//   collector_load run --collector EXE (--store FILE | --clickhouse URL|local) --clients N --plays P
 //                      [--work DIR] [--kill-after-ms MS] [--token TOKEN]
 //   collector_load flush --data-dir DIR --url URL
 //
@@ -18,9 +18,9 @@
 // flush: delivers what the game left queued in its data folder DIR, as the
 // game does at its next start, and returns once the queue is empty.
 //
-// The caller starts any ClickHouse server itself (see
-// tests/app/collector/clickhouse_server.h); the store's tables are made by
-// the collector.
+// --clickhouse local starts a ClickHouse server of its own in the work folder
+// (tests/app/collector/clickhouse_server.h) and reports its peak memory too;
+// the store's tables are made by the collector.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -52,6 +52,7 @@
 #include "engine/base/log.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/storage/stored_settings.h"
+#include "tests/app/collector/clickhouse_server.h"
 
 extern char** environ;
 
@@ -233,8 +234,14 @@ int Run(const std::map<std::string, std::string>& args) {
     fs::create_directories(work);
     StoreOptions store;
     std::vector<std::string> storeArgs;
+    std::unique_ptr<collector_test::ClickHouseServer> clickhouse;
     if (args.count("--clickhouse")) {
         store.clickhouseUrl = args.at("--clickhouse");
+        if (store.clickhouseUrl == "local") {
+            clickhouse = std::make_unique<collector_test::ClickHouseServer>(work / "clickhouse",
+                                                                            collector_test::ClickHouseServer::PickPorts());
+            store.clickhouseUrl = clickhouse->Url("database=load");
+        }
         storeArgs = {"--clickhouse", store.clickhouseUrl};
     } else {
         store.sqliteFile = args.count("--store") ? args.at("--store") : (work / "events.db").string();
@@ -312,6 +319,7 @@ int Run(const std::map<std::string, std::string>& args) {
                 "answer_p99_ms=%.1f batches=%zu retried=%d collector_peak_mb=%.1f failed_clients=%d\n",
                 reader->Dialect(), clients, plays, events, seconds, static_cast<double>(events) / seconds,
                 Percentile(times, 0.5), Percentile(times, 0.99), times.size(), refusals, peak, failedClients);
+    if (clickhouse) std::printf("RESULT clickhouse_server_peak_mb=%.1f\n", clickhouse->PeakMegabytes());
     if (killedAt >= 0) std::printf("RESULT kill_at_ms=%.0f restart_ms=%.0f\n", killedAt, restartedAfter);
     bool exact = missing == 0 && extra == 0 && twice == 0 && logged.size() == storedIds.size() &&
                  report.events == static_cast<std::int64_t>(events) && funnelEvents == static_cast<std::int64_t>(events);
@@ -320,6 +328,8 @@ int Run(const std::map<std::string, std::string>& args) {
                 logged.size(), std::set<std::string>(logged.begin(), logged.end()).size(), storedIds.size(), missing,
                 extra, twice, static_cast<long long>(report.events), static_cast<long long>(funnelEvents),
                 exact ? "yes" : "NO");
+    reader.reset();
+    clickhouse.reset();
     if (!args.count("--keep")) fs::remove_all(work);
     return exact && failedClients == 0 ? 0 : 1;
 }

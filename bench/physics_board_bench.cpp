@@ -10,10 +10,12 @@
 //   world   the PhysicsWorld and CharacterMotion layer driven directly, with a
 //           contact update after every step
 //
-// With tiles=N the board is laid N x N times (40 N^2 cells), one unit apart;
-// the ball plays on the first copy, the others only have to cost nothing.
+// With tiles=N the board is laid N x N times (40 N^2 cells), one unit apart
+// (spacing 6x9) or edge to edge (spacing 5x8); the ball plays on the first
+// copy, the others only have to cost nothing.
 //
 // Usage: physics_board_bench [steps=50000] [path=engine|world|both] [broadphase=tree|sap|brute] [tiles=1]
+//                            [spacing=6x9|5x8]
 // Prints one RESULT line per path: ... cells=... steps_per_s=... us_per_step=... slides=... ray_hits=...
 
 #include <algorithm>
@@ -92,12 +94,13 @@ private:
 };
 
 int gTiles = 1;
+int gSpacingX = 6, gSpacingZ = 9;
 
 template <class AddBox>
 void BuildBoard(const AddBox& addBox) {
     for (int tx = 0; tx < gTiles; ++tx) {
         for (int tz = 0; tz < gTiles; ++tz) {
-            const glm::vec3 at(static_cast<float>(tx * 6), 0.0f, static_cast<float>(tz * 9));
+            const glm::vec3 at(static_cast<float>(tx * gSpacingX), 0.0f, static_cast<float>(tz * gSpacingZ));
             for (int x = 0; x < 5; ++x)
                 for (int z = 0; z < 8; ++z)
                     addBox(at + glm::vec3(x + 0.5f, -0.25f, z + 0.5f), glm::vec3(1.0f, 0.5f, 1.0f));
@@ -118,9 +121,9 @@ engine::CharacterShape BallShape() {
 void Report(const char* path, const char* broadphase, int steps, double elapsed, const Counters& c,
             const glm::vec3& end) {
     std::printf(
-        "RESULT engine=deflect path=%s broadphase=%s cells=%d steps=%d elapsed_s=%.6f steps_per_s=%.1f "
+        "RESULT engine=deflect path=%s broadphase=%s cells=%d spacing=%dx%d steps=%d elapsed_s=%.6f steps_per_s=%.1f "
         "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f)\n",
-        path, broadphase, 40 * gTiles * gTiles, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
+        path, broadphase, 40 * gTiles * gTiles, gSpacingX, gSpacingZ, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
         c.waypointsReached, c.resets, end.x, end.y, end.z);
 }
 
@@ -164,8 +167,10 @@ class BoardBall : public engine::Component {
 public:
     Driver driver;
 
+    void Start() override { controller_ = GetGameObject().GetComponent<engine::CharacterController>(); }
+
     void FixedUpdate() override {
-        engine::CharacterController& controller = *GetGameObject().GetComponent<engine::CharacterController>();
+        engine::CharacterController& controller = *controller_;
         engine::Transform& transform = GetTransform();
         driver.Step(
             transform.Position(), [&](const glm::vec3& d) { controller.Move(d); },
@@ -178,6 +183,9 @@ public:
     }
 
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override { driver.OnHit(hit.normal); }
+
+private:
+    engine::CharacterController* controller_ = nullptr;  // found once, as a game component would
 };
 
 void RunEngine(int steps) {
@@ -219,6 +227,10 @@ int main(int argc, char** argv) {
     const std::string path = argc > 2 ? argv[2] : "both";
     const std::string broadphase = argc > 3 ? argv[3] : "tree";
     gTiles = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+    if (argc > 5 && std::string(argv[5]) == "5x8") {
+        gSpacingX = 5;
+        gSpacingZ = 8;
+    }
     if (path == "engine" || path == "both") RunEngine(steps);
     if (path == "world" || path == "both") RunWorld(steps, ParseBroadphase(broadphase), broadphase.c_str());
     return 0;

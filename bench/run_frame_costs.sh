@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # What a frame costs, side by side with the peers, in interleaved rounds;
 # prints every run and then the medians with the ratios that matter:
-#   board workload at 40, 640 and 2,560 cells: our engine, our physics layer
-#     alone, and the raw-library reference program (the peer kit's
-#     bullet/bullet_bench.cpp, tiled the same way in a temporary copy)
+#   board workload: our engine, our physics layer alone, and the fair
+#     raw-library program (the peer kit's bullet/bullet_fair.cpp: the same
+#     queries through the same library calls), at 40, 640 and 2,560 cells one
+#     unit apart (6x9) and at K = 1, 2, 4, 8 boards laid edge to edge (5x8);
+#     first it checks that both sides do the same work (slides, ray hits and
+#     final position of the physics layer and the fair program agree exactly);
+#     the older reference program (bullet/bullet_bench.cpp, which does about
+#     2.5x the sweep tests) stays as a second line at the 6x9 sizes
 #   the empty engine frame and the game's idle Building frame
 #   100 autoplayed levels: CPU time of this build and of BASELINE (another
 #     build's game executable, e.g. of an older commit), when given
@@ -13,7 +18,8 @@
 #
 #   bench/run_frame_costs.sh [BASELINE_GAME|-] [ROUNDS=5]
 #
-# PEERS (default ../shared/peers) is the peer kit. Build the release preset first.
+# PEERS (default ../shared/peers) is the peer kit. CORE (default the last one)
+# is the processor every run is pinned to. Build the release preset first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +27,8 @@ BASELINE=${1:--}
 [ "$BASELINE" = "-" ] || BASELINE=$(realpath "$BASELINE")
 ROUNDS=${2:-5}
 PEERS=${PEERS:-../shared/peers}
+CORE=${CORE:-$(($(nproc) - 1))}
+taskset -pc "$CORE" $$ > /dev/null  # this shell and everything it starts
 BIN=build/release
 BOARD=$BIN/bench/physics_board_bench
 FRAME=$BIN/bench/frame_bench
@@ -28,11 +36,14 @@ GAME=$(realpath -m $BIN/app/deflect)
 for f in "$BOARD" "$FRAME" "$GAME"; do
   [ -x "$f" ] || { echo "build the release preset first: $f is missing" >&2; exit 1; }
 done
-[ -f "$PEERS/bullet/bullet_bench.cpp" ] || { echo "no peer kit at $PEERS (set PEERS)" >&2; exit 1; }
+for f in bullet_bench.cpp bullet_fair.cpp; do
+  [ -f "$PEERS/bullet/$f" ] || { echo "no peer kit at $PEERS (set PEERS): bullet/$f is missing" >&2; exit 1; }
+done
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-TILES=(1 4 8)
+TILES=(1 4 8)      # one unit apart (6x9)
+EDGE=(1 2 4 8)     # edge to edge (5x8)
 
 # The reference program, its board laid TILES x TILES times one unit apart as ours is.
 python3 - "$PEERS/bullet/bullet_bench.cpp" "$TMP/peer.cpp" <<'PY'
@@ -56,6 +67,26 @@ PY
 for t in "${TILES[@]}"; do
   g++ -O2 -std=c++17 -DTILES="$t" -o "$TMP/peer_$t" "$TMP/peer.cpp" $(pkg-config --cflags bullet) -lBulletCollision -lLinearMath
 done
+g++ -O2 -std=c++17 -o "$TMP/fair" "$PEERS/bullet/bullet_fair.cpp" $(pkg-config --cflags bullet) -lBulletCollision -lLinearMath
+
+# The fair program's board line, in our RESULT form: FAIR TILES SPACING [STEPS]
+fair() {
+  "$TMP/fair" "${3:-50000}" exact analytic ball engine "$1" "$2" |
+    sed "s/^RESULT engine=bullet_fair /RESULT engine=reference path=fair spacing=$2 /"
+}
+# Same work: the physics layer and the fair program make the same slides and
+# ray hits and end at the same place (the engine path's transform rounding
+# may move it by a few slides; it is printed beside them).
+for k in "${EDGE[@]}"; do
+  for sp in 5x8 6x9; do
+    w=$("$BOARD" 20000 world tree "$k" "$sp" | grep -o 'slides=.*final=([^)]*)' | sed 's/ wps=[0-9]* resets=[0-9]*//')
+    e=$("$BOARD" 20000 engine tree "$k" "$sp" | grep -o 'slides=.*final=([^)]*)' | sed 's/ wps=[0-9]* resets=[0-9]*//')
+    f=$(fair "$k" "$sp" 20000 | grep -o 'slides=.*final=([^)]*)' |
+        sed 's/ wps=[0-9]* resets=[0-9]*//; s/ enters=.*ray_tests=[0-9]*//')
+    [ "$w" = "$f" ] || { echo "the physics layer and the fair program differ at K=$k $sp: '$w' vs '$f'" >&2; exit 1; }
+    echo "SAMEWORK K=$k spacing=$sp fair+physics_world: $f; engine: $e"
+  done
+done > "$TMP/samework.txt"
 
 GODOT=$(command -v godot3-server || true)
 if [ -n "$GODOT" ]; then
@@ -82,9 +113,16 @@ levels() {  # GAME LABEL
 
 for round in $(seq "$ROUNDS"); do
   for t in "${TILES[@]}"; do
-    "$BOARD" 50000 engine tree "$t"
-    "$BOARD" 50000 world tree "$t"
-    "$TMP/peer_$t" 50000 0 | sed "s/^RESULT engine=bullet_lib/RESULT engine=reference path=raw_library cells=$((40 * t * t))/"
+    "$BOARD" 50000 engine tree "$t" 6x9
+    "$BOARD" 50000 world tree "$t" 6x9
+    fair "$t" 6x9
+    "$TMP/peer_$t" 50000 0 |
+      sed "s/^RESULT engine=bullet_lib/RESULT engine=reference path=raw_library spacing=6x9 cells=$((40 * t * t))/"
+  done
+  for k in "${EDGE[@]}"; do
+    "$BOARD" 50000 engine tree "$k" 5x8
+    "$BOARD" 50000 world tree "$k" 5x8
+    fair "$k" 5x8
   done
   "$FRAME" empty 200000 2>/dev/null
   "$FRAME" building 50000 2>/dev/null | grep '^RESULT'
@@ -98,7 +136,7 @@ for round in $(seq "$ROUNDS"); do
   echo "round $round done" >&2
 done > "$TMP/results.txt"
 "$FRAME" allocs 2000 2>/dev/null | grep '^RESULT' >> "$TMP/results.txt"
-cat "$TMP/results.txt"
+cat "$TMP/samework.txt" "$TMP/results.txt"
 
 python3 - "$TMP/results.txt" <<'PY'
 import re, statistics, sys
@@ -110,7 +148,9 @@ def field(line, name):
 for line in open(sys.argv[1]):
     if not line.startswith("RESULT"): continue
     if "path=" in line:
-        add(("board", re.search(r"path=(\S+)", line).group(1), int(field(line, "cells"))), field(line, "us_per_step"))
+        spacing = re.search(r"spacing=(\S+)", line).group(1)
+        add(("board", re.search(r"path=(\S+)", line).group(1), spacing, int(field(line, "cells"))),
+            field(line, "us_per_step"))
     elif "bench=frame" in line:
         add((re.search(r"case=(\S+)", line).group(1),), field(line, "us_per_frame"))
     elif "bench=godot_idle" in line:
@@ -126,11 +166,17 @@ for k in sorted(med, key=str):
     print(f"MEDIAN {' '.join(map(str, k))} = {med[k]:.4f} (n={len(runs[k])})")
 def ratio(name, a, b):
     if a in med and b in med and med[b] > 0: print(f"RATIO {name} = {med[a] / med[b]:.3f}")
-for cells in (40, 640, 2560):
-    ratio(f"board_engine_vs_raw_library cells={cells}", ("board", "engine", cells), ("board", "raw_library", cells))
-    ratio(f"board_physics_layer_vs_raw_library cells={cells}", ("board", "physics_world", cells), ("board", "raw_library", cells))
+for spacing, sizes in (("6x9", (40, 640, 2560)), ("5x8", (40, 160, 640, 2560))):
+    for cells in sizes:
+        at = f"spacing={spacing} cells={cells}"
+        ratio(f"board_engine_vs_fair {at}", ("board", "engine", spacing, cells), ("board", "fair", spacing, cells))
+        ratio(f"board_physics_layer_vs_fair {at}", ("board", "physics_world", spacing, cells),
+              ("board", "fair", spacing, cells))
+for cells in (40, 640, 2560):  # the older reference program, a second line
+    at = f"spacing=6x9 cells={cells}"
+    ratio(f"board_engine_vs_raw_library {at}", ("board", "engine", "6x9", cells), ("board", "raw_library", "6x9", cells))
 ratio("idle_building_frame_vs_godot_empty_frame", ("idle_building",), ("godot_idle",))
 ratio("empty_engine_frame_vs_godot_empty_frame", ("empty_engine",), ("godot_idle",))
-ratio("board_engine_vs_godot_board_loop cells=40", ("board", "engine", 40), ("godot_board",))
+ratio("board_engine_vs_godot_board_loop cells=40", ("board", "engine", "6x9", 40), ("godot_board",))
 ratio("levels_100_cpu_vs_baseline", ("levels", "this"), ("levels", "baseline"))
 PY

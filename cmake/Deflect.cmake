@@ -37,12 +37,40 @@ function(deflect_pch target kind)
     target_compile_options(${donor} PRIVATE ${DEFLECT_WARNINGS})
     target_link_libraries(${donor} PRIVATE glm::glm)
     set(headers ${DEFLECT_PCH_HEADERS})
+    set(include_targets glm::glm)
     if(kind STREQUAL "test")
       target_compile_options(${donor} PRIVATE ${DEFLECT_TEST_OPTIONS})
       target_link_libraries(${donor} PRIVATE GTest::gtest)
       list(APPEND headers <gtest/gtest.h>)
+      list(APPEND include_targets GTest::gtest)
     endif()
-    target_precompile_headers(${donor} PRIVATE ${headers})
+    # A header whose text follows the time stamps and sizes of every file in
+    # the set (cmake/PchInputs.cmake), checked at each build: a system header
+    # changed in any way makes the set again.
+    set(listed ${PROJECT_BINARY_DIR}/${donor}_headers.hxx)
+    set(inputs ${PROJECT_BINARY_DIR}/${donor}_inputs.h)
+    list(JOIN headers "\n#include " includes)
+    file(CONFIGURE OUTPUT ${listed} CONTENT "#include ${includes}\n")
+    if(NOT EXISTS ${inputs})
+      file(WRITE ${inputs} "")
+    endif()
+    separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+    foreach(t IN LISTS include_targets)
+      get_target_property(dirs ${t} INTERFACE_INCLUDE_DIRECTORIES)
+      foreach(dir IN LISTS dirs)
+        if(dir AND NOT dir IN_LIST CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES AND NOT "-I${dir}" IN_LIST flags)
+          list(APPEND flags "-I${dir}")
+        endif()
+      endforeach()
+    endforeach()
+    add_custom_target(${donor}_inputs
+      COMMAND ${CMAKE_COMMAND} -DOUTPUT=${inputs} -DLIST=${listed} -P ${PROJECT_SOURCE_DIR}/cmake/PchInputs.cmake
+              -- ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
+      BYPRODUCTS ${inputs}
+      COMMENT "Checking the inputs of the precompiled ${kind} headers"
+      VERBATIM)
+    add_dependencies(${donor} ${donor}_inputs)
+    target_precompile_headers(${donor} PRIVATE ${inputs} ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()

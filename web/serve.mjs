@@ -1,22 +1,30 @@
 // Serves the browser build's site on 127.0.0.1 only (./dev web-serve, and the
-// browser test). Files come from the site folder alone: a path that leaves
-// it, or names a folder, gets 404.
+// browser tests), by the rules of site_rules.mjs: precompressed copies when
+// accepted, the right types, long-lived caching for content-hashed files and
+// revalidation for the rest. Files come from the site folder alone: a path
+// that leaves it, or names a folder, gets 404.
 //
 //   node web/serve.mjs SITE_DIR [PORT]      (PORT 0 picks a free one)
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { AcceptedEncodings, CacheControl, kEncodings, kTypes } from './site_rules.mjs';
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.json': 'application/json',
-};
+function Stat(file) {
+  try {
+    const info = statSync(file);
+    return info.isFile() ? info : null;
+  } catch {
+    return null;
+  }
+}
 
-// Starts the server; resolves to it once it listens.
-export function Serve(siteDir, port = 0) {
+// Starts the server; resolves to it once it listens. `onRequest(request)`,
+// when given, hears of every request (the tests count what is fetched).
+export function Serve(siteDir, port = 0, onRequest = null) {
   const root = resolve(siteDir);
   const server = createServer((request, response) => {
+    if (onRequest) onRequest(request);
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -26,33 +34,41 @@ export function Serve(siteDir, port = 0) {
     }
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(root, path));
-    let info = null;
-    if (file.startsWith(root + sep)) {
-      try { info = statSync(file); } catch { info = null; }
-    }
+    const info = file.startsWith(root + sep) ? Stat(file) : null;
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
-    if (!info || !info.isFile()) {
+    if (!info) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    // Every load asks again (no-cache); an unchanged file is answered with 304.
+    const accepted = AcceptedEncodings(request.headers['accept-encoding']);
+    let body = file, size = info.size, encoding = null;
+    for (const [name, ext] of kEncodings) {
+      const copy = accepted.has(name) ? Stat(file + ext) : null;
+      if (copy) {
+        body = file + ext, size = copy.size, encoding = name;
+        break;
+      }
+    }
     const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+    const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+    const headers = {
+      'Cache-Control': CacheControl(path), 'Last-Modified': modified.toUTCString(), ETag: etag, Vary: 'Accept-Encoding',
+    };
     const since = Date.parse(request.headers['if-modified-since'] ?? '');
-    if (!Number.isNaN(since) && modified.getTime() <= since) {
-      response.writeHead(304, { 'Cache-Control': 'no-cache', 'Last-Modified': modified.toUTCString() }).end();
+    const match = request.headers['if-none-match'];
+    if (match ? match === etag : (!Number.isNaN(since) && modified.getTime() <= since)) {
+      response.writeHead(304, headers).end();
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-      'Content-Length': info.size,
-      'Cache-Control': 'no-cache',
-      'Last-Modified': modified.toUTCString(),
-    });
+    headers['Content-Type'] = kTypes[extname(file)] ?? 'application/octet-stream';
+    headers['Content-Length'] = size;
+    if (encoding) headers['Content-Encoding'] = encoding;
+    response.writeHead(200, headers);
     if (request.method === 'HEAD') response.end();
-    else createReadStream(file).pipe(response);
+    else createReadStream(body).pipe(response);
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -1,7 +1,7 @@
 // deflect-collector: receives the game's analytics batches and stores them.
 //
 //   deflect-collector [--port PORT] [--store FILE | --clickhouse URL] [--token TOKEN]
-//                     [--allow-origin ORIGIN]...
+//                     [--allow-origin ORIGIN]... [--create-tables]
 //
 // Prints "Collector listening on 127.0.0.1:PORT" once it accepts requests,
 // and serves until SIGINT or SIGTERM, finishing the writes under way.
@@ -24,19 +24,21 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: deflect-collector [--port PORT] [--store FILE | --clickhouse URL] [--token TOKEN]\n"
-    "                         [--allow-origin ORIGIN]...\n"
+    "                         [--allow-origin ORIGIN]... [--create-tables]\n"
     "  --port PORT           listen on 127.0.0.1:PORT (default 8090; 0 picks a free one)\n"
     "  --store FILE          keep events in this SQLite file (default events.db)\n"
     "  --clickhouse URL      keep events in ClickHouse, e.g. http://127.0.0.1:8123/?database=deflect\n"
     "  --token TOKEN         ask for \"Authorization: Bearer TOKEN\" (the game's DEFLECT_ANALYTICS_KEY);\n"
     "                        DEFLECT_COLLECTOR_TOKEN does the same without showing it in the process list\n"
     "  --allow-origin ORIGIN a page origin allowed to post (repeatable; * for any;\n"
-    "                        default http://127.0.0.1:8080 and http://localhost:8080)\n";
+    "                        default http://127.0.0.1:8080 and http://localhost:8080)\n"
+    "  --create-tables       make the store's tables and stop (for each shard of a ClickHouse cluster)\n";
 
 struct Arguments {
     CollectorOptions collector;
     StoreOptions store;
     bool help = false;
+    bool createTablesOnly = false;
 };
 
 Arguments Parse(const std::vector<std::string>& args) {
@@ -64,6 +66,8 @@ Arguments Parse(const std::vector<std::string>& args) {
             if (!originsGiven) parsed.collector.allowedOrigins.clear();
             originsGiven = true;
             parsed.collector.allowedOrigins.push_back(value());
+        } else if (a == "--create-tables") {
+            parsed.createTablesOnly = true;
         } else if (a == "--help" || a == "-h") {
             parsed.help = true;
         } else if (!ParseStoreOption(args, i, parsed.store)) {
@@ -98,6 +102,10 @@ int main(int argc, char** argv) {
 
     try {
         std::unique_ptr<EventStore> store = OpenStore(arguments.store, StoreUse::Collect);
+        if (arguments.createTablesOnly) {
+            std::printf("Tables ready in %s\n", store->Describe().c_str());
+            return 0;
+        }
         CollectorServer server(*store, arguments.collector);
         server.Bind();
         std::thread stopper([&] {

@@ -44,6 +44,8 @@ CollectorServer::CollectorServer(EventStore& store, CollectorOptions options)
     server_->set_write_timeout(10, 0);
     // One request per connection at most briefly kept: a kept connection holds a thread.
     server_->set_keep_alive_timeout(1);
+    // Answers go out at once, not after the client's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
 
     auto cors = [this](const httplib::Request& request, httplib::Response& response) {
         std::string origin = request.get_header_value("Origin");
@@ -158,10 +160,13 @@ CollectorServer::StoreOutcome CollectorServer::Store(const StoredBatch& batch) {
 }
 
 void CollectorServer::WriterLoop() {
+    const auto interval = std::chrono::milliseconds(store_.WriteIntervalMs());
+    auto lastWrite = std::chrono::steady_clock::now() - interval;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, nothing left
+        if (interval.count() > 0) wake_.wait_until(lock, lastWrite + interval, [this] { return stopping_; });
         std::vector<Pending*> taken;
         std::vector<const StoredBatch*> batches;
         std::size_t events = 0;
@@ -180,6 +185,7 @@ void CollectorServer::WriterLoop() {
             stored = false;
             failure = error.what();
         }
+        lastWrite = std::chrono::steady_clock::now();
         lock.lock();
         if (!stored && !failing_) std::fprintf(stderr, "deflect-collector: %s\n", failure.c_str());
         if (stored && failing_) std::fprintf(stderr, "deflect-collector: the event store works again.\n");

@@ -40,4 +40,8 @@ public:
     virtual const char* Dialect() const = 0;
     // Where the events are, for messages.
     virtual std::string Describe() const = 0;
+    // The shortest time between two Writes that suits the store: a store
+    // that makes a part per insert wants fewer, larger ones. Batches that
+    // come in meanwhile wait, unanswered, and go in the next Write.
+    virtual int WriteIntervalMs() const { return 0; }
 };

@@ -1,5 +1,6 @@
 #include "app/collector/store_options.h"
 
+#include "app/collector/clickhouse_event_store.h"
 #include "app/collector/sqlite_event_store.h"
 #include "engine/base/errors.h"
 
@@ -16,7 +17,9 @@ bool ParseStoreOption(const std::vector<std::string>& args, std::size_t& i, Stor
 
 std::unique_ptr<EventStore> OpenStore(const StoreOptions& options, StoreUse use) {
     if (!options.clickhouseUrl.empty()) {
-        throw engine::Error("This build keeps events in SQLite files only; use --store FILE.");
+        return std::make_unique<ClickHouseEventStore>(options.clickhouseUrl, use == StoreUse::Collect
+                                                                                 ? ClickHouseEventStore::Access::Write
+                                                                                 : ClickHouseEventStore::Access::Read);
     }
     return std::make_unique<SqliteEventStore>(
         options.sqliteFile.empty() ? "events.db" : options.sqliteFile,

@@ -68,7 +68,7 @@ ReportData ReadReport(EventStore& store, const std::vector<CatalogueLevel>& cata
     QueryResult dropped = Run(store, "dropped", catalogue);
     Columns d(dropped, "dropped");
     if (!dropped.rows.empty()) {
-        data.droppedEvents = d.Int(dropped.rows[0], "dropped");
+        data.droppedEvents = d.Int(dropped.rows[0], "dropped_events");
         data.droppingInstalls = d.Int(dropped.rows[0], "installs");
     }
 

@@ -12,7 +12,7 @@ out=${1:?usage: $0 OUT.html [WORK_DIR]}
 work=${2:-$(mktemp -d)}
 bin=build/${DEFLECT_PRESET:-release}
 mkdir -p "$work"
-rm -f "$work/events.db"*
+rm -rf "$work"/events.db* "$work"/player*
 export no_proxy=127.0.0.1
 
 "$bin/app/deflect-collector" --port 0 --store "$work/events.db" >"$work/collector.out" 2>"$work/collector.err" &

@@ -16,7 +16,7 @@ PhysicsEnd Expected(End end) {
         case End::Won: return PhysicsEnd::Won;
         case End::LostInHole: return PhysicsEnd::LostInHole;
         case End::LostAtLimit: return PhysicsEnd::LostAtLimit;
-        case End::RollsAway: return PhysicsEnd::NeverEnded;
+        case End::RollsAway: return PhysicsEnd::LostOffBoard;
         case End::Unknown: break;
     }
     return PhysicsEnd::Failed;
@@ -134,7 +134,10 @@ void Judge(LevelProof& proof, const std::vector<PhysicsResult>& results) {
             }
         }
         if (result.end == PhysicsEnd::NeverEnded)
-            proof.failures.push_back("the play of " + where + " never ends: the ball rolls away for good");
+            proof.failures.push_back("the play of " + where + " never ends");
+        if (result.end == PhysicsEnd::LostOffBoard)
+            proof.failures.push_back("in the play of " + where +
+                                     " the ball rolls away for good (the game ends it as lost off the board)");
         if (play.expected.end == End::Unknown) {
             if (result.end == PhysicsEnd::Won) {
                 // The leaf's decided blocks stand for every block alike.

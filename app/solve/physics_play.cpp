@@ -44,6 +44,7 @@ const char* ToText(PhysicsEnd end) {
         case PhysicsEnd::Won: return "won";
         case PhysicsEnd::LostInHole: return "lost in a hole";
         case PhysicsEnd::LostAtLimit: return "lost at the exit limit";
+        case PhysicsEnd::LostOffBoard: return "lost off the board";
         case PhysicsEnd::NeverEnded: return "never ended";
         case PhysicsEnd::Failed: return "failed";
     }
@@ -190,6 +191,7 @@ private:
         for (int i = 0; i < frames; ++i) {
             if (GameRoot* root = Root(); root && root->CurrentState() == GameStates::Finish) break;
             Frame();
+            result.seconds += 1.0 / 60.0;
             if (ball.BlocksLeft() != seen) {
                 seen = ball.BlocksLeft();
                 const glm::vec3 p = ball.Position();
@@ -206,7 +208,12 @@ private:
         }
         result.blocksLeft = ball.BlocksLeft();
         const bool won = UIRoot::Instance().ResultScreen()->CurrentData()->IsWin;
-        result.end = won ? PhysicsEnd::Won : ball.ForcedSpeed() ? PhysicsEnd::LostAtLimit : PhysicsEnd::LostInHole;
+        const UI::LoseReason reason = GameRoot::Instance().LastLoseReason();
+        result.end = won                                    ? PhysicsEnd::Won
+                     : ball.ForcedSpeed()                   ? PhysicsEnd::LostAtLimit
+                     : reason == UI::LoseReason::LeftBoard ||
+                               reason == UI::LoseReason::Stalled ? PhysicsEnd::LostOffBoard
+                                                                  : PhysicsEnd::LostInHole;
         if (ball.IsInBlock() && ball.TargetBlock()) {
             const glm::vec3 p = ball.TargetBlock()->GetTransform().Position();
             result.hasEndCell = true;

@@ -18,6 +18,7 @@ enum class PhysicsEnd {
     Won,           // the gates fired Win
     LostInHole,    // Lose, without the exit limit reached
     LostAtLimit,   // Lose after the ball reached the level's exit limit
+    LostOffBoard,  // Lose because the ball left the board's area or met no block for too long
     NeverEnded,    // no result within the time limit
     Failed,        // the play could not be set up or driven (see PhysicsResult::error)
 };
@@ -39,6 +40,7 @@ struct PhysicsResult {
     int blocksLeft = 0;          // block exits counted by the ball
     bool hasEndCell = false;     // the ball ended inside a hole or the gates
     int endCellX = 0, endCellZ = 0;  // that block's cell, in world units / 5
+    double seconds = 0;          // game time from the launch to the result (or to the time limit)
     std::string error;           // why a play failed; errors the game logged
     // Where the ball was each time it left a block: "x,z>heading" in world units.
     std::string path;

@@ -115,13 +115,11 @@ void AnalyticsClient::SetEnabled(bool enabled) {
     if (sessionId_.empty()) sessionId_ = NewUuidV4();
 }
 
+// For a queue that keeps nothing on disk: the stored counter is the only lasting record.
 std::uint64_t AnalyticsClient::NextSequence() {
     std::uint64_t next = std::max(StoredSequence(), queue_->LastSequence()) + 1;
     // Saved before the event is queued: a crash in between skips a number, never repeats one.
-    // A queue on disk keeps the highest number with the event it queues, so then this copy
-    // need not wait for the disk.
-    StoredSettings::SetString(kSequenceKey, std::to_string(next),
-                              queue_->KeepsLastSequenceOnDisk() ? WriteDurability::Unsynced : WriteDurability::Synced);
+    StoredSettings::SetString(kSequenceKey, std::to_string(next), WriteDurability::Synced);
     return next;
 }
 
@@ -131,11 +129,21 @@ std::optional<std::string> AnalyticsClient::ReportEvent(std::string_view name, c
     event.id = NewUuidV4();
     event.installId = installId_;
     event.sessionId = sessionId_;
-    event.sequence = NextSequence();
     event.time = FormatUtcTime(options_.wallClock());
     event.name = std::string(name);
     event.parameters = parameters;
-    queue_->Append(event.sequence, event.ToJsonLine());
+    if (queue_->KeepsLastSequenceOnDisk()) {
+        // The queue numbers the event inside its own write: a number is never
+        // given twice, even to two games sharing the queue file.
+        event.sequence = queue_->AppendNext(StoredSequence() + 1, [&](std::uint64_t sequence) {
+            event.sequence = sequence;
+            return event.ToJsonLine();
+        });
+        StoredSettings::SetString(kSequenceKey, std::to_string(event.sequence), WriteDurability::Unsynced);
+    } else {
+        event.sequence = NextSequence();
+        queue_->Append(event.sequence, event.ToJsonLine());
+    }
     return event.id;
 }
 
@@ -168,9 +176,21 @@ void AnalyticsClient::Update() {
     StartBatch(now);
 }
 
+void AnalyticsClient::FinishDelivery(std::chrono::milliseconds wait) {
+    if (!transport_ || !inFlight_) return;
+    std::optional<AnalyticsResponse> response = transport_->WaitForAnswer(wait);
+    if (!response) return;  // sent again in the next run; the collector drops it by id
+    if (discardInFlight_) {
+        inFlight_.reset();
+        discardInFlight_ = false;
+        return;
+    }
+    Settle(*response, options_.steadyClock());
+}
+
 void AnalyticsClient::StartBatch(std::int64_t now) {
     // Room for the batch's own wrapping.
-    std::optional<AnalyticsQueue::Batch> batch = queue_->OldestBatch(kMaxBatchEvents, kMaxBatchBytes - 64);
+    std::optional<AnalyticsQueue::Batch> batch = queue_->OldestBatch(batchEvents_, kMaxBatchBytes - 64);
     if (!batch) {
         sendRequested_ = false;
         nextScheduled_ = now + options_.sendInterval.count();
@@ -184,9 +204,18 @@ void AnalyticsClient::StartBatch(std::int64_t now) {
 void AnalyticsClient::Settle(const AnalyticsResponse& response, std::int64_t now) {
     AnalyticsQueue::Batch batch = std::move(*inFlight_);
     inFlight_.reset();
-    switch (ClassifyStatus(response.status)) {
+    DeliveryOutcome outcome = ClassifyStatus(response.status);
+    if ((outcome == DeliveryOutcome::TooLarge || outcome == DeliveryOutcome::Rejected) && batch.count > 1) {
+        // Halves: the next batches are small enough, or the event refused ends up alone.
+        batchEvents_ = std::max<std::size_t>(1, batch.count / 2);
+        sendRequested_ = true;
+        return;
+    }
+    if (outcome == DeliveryOutcome::TooLarge) outcome = DeliveryOutcome::Retry;  // one event: kept, tried again
+    switch (outcome) {
         case DeliveryOutcome::Accepted:
             queue_->Remove(batch, true);
+            batchEvents_ = std::min(kMaxBatchEvents, batchEvents_ * 2);
             if (failures_ > 0) {
                 Log::Info("Analytics: delivery works again after " + std::to_string(failures_) +
                           (failures_ == 1 ? " failure." : " failures in a row."));
@@ -209,6 +238,16 @@ void AnalyticsClient::Settle(const AnalyticsResponse& response, std::int64_t now
             }
             return;
         }
+        case DeliveryOutcome::Rejected:
+            queue_->Remove(batch, false);
+            failures_ = 0;
+            notBefore_ = 0;
+            sendRequested_ = queue_->Count() > 0;
+            Log::Error("Analytics: the collector refused an event with " + Reason(response) +
+                       "; that event alone is dropped (" + std::to_string(queue_->Dropped()) +
+                       " dropped now, counted in the next batch).");
+            return;
+        case DeliveryOutcome::TooLarge:
         case DeliveryOutcome::Refused:
             queue_->Remove(batch, false);
             failures_ = 0;

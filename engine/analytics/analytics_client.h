@@ -18,8 +18,17 @@
 //     exponential backoff with jitter (RetryPolicy), never sooner than the
 //     answer's Retry-After; one warning when deliveries start failing, one
 //     information line when they work again;
+//   - 413 (too large), 400 or 422 (the collector rejects what it got) for a
+//     batch of more than one event: the batch is halved at once, and batches
+//     stay that small until accepted ones let them grow again (doubling);
+//   - 413 for a single event: it stays queued and is tried again like a 5xx
+//     (only the queue's bound ever drops it);
+//   - 400 or 422 for a single event: that event alone is dropped, with one
+//     error line giving the dropped count, and counted as dropped;
 //   - any other 4xx drops that batch with one error line, and counts its
 //     events as dropped.
+// On a clean exit the game calls FinishDelivery, which waits a moment for
+// the answer to a batch in flight, so that it is not sent again next run.
 // Queued events are sent when SendEventsBuffer asks, and otherwise every
 // kSendInterval; SendEventsBuffer does not cut a backoff short.
 //
@@ -115,6 +124,11 @@ public:
     // Returns the event's id, or nothing when analytics is switched off.
     std::optional<std::string> ReportEvent(std::string_view name, const AnalyticsParameters& parameters);
 
+    // For a clean exit: waits at most `wait` for the answer to the batch in
+    // flight and settles it, so that a delivered batch is not sent again in
+    // the next run. Starts nothing new; returns at once when nothing is out.
+    void FinishDelivery(std::chrono::milliseconds wait);
+
     // Sends the queued events now rather than at the next scheduled time
     // (unless a backoff is running). Never waits for the network.
     void SendEventsBuffer();
@@ -138,6 +152,8 @@ public:
     bool Delivering() const noexcept { return inFlight_.has_value(); }
     // Failed deliveries in a row (0 after a success).
     int Failures() const noexcept { return failures_; }
+    // The most events the next batch takes (smaller after a 413, 400 or 422).
+    std::size_t BatchEvents() const noexcept { return batchEvents_; }
     // The steady-clock time before which no batch is started (a backoff).
     std::int64_t NotBefore() const noexcept { return notBefore_; }
 
@@ -165,6 +181,7 @@ private:
     std::int64_t nextScheduled_ = 0;
     std::int64_t notBefore_ = 0;
     int failures_ = 0;
+    std::size_t batchEvents_ = kMaxBatchEvents;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,14 @@ public:
     // (see AnalyticsEvent). A durable queue has it on the disk on return,
     // unless a warning said otherwise.
     virtual void Append(std::uint64_t sequence, std::string_view eventJson) = 0;
+
+    // Numbers one event and queues it in one step. Its number is at least
+    // `atLeast` and above every number the queue has seen, including those of
+    // another writer of the same queue file, since a durable queue takes it
+    // inside its own write; `eventJson` writes the event for that number.
+    // Returns the number. The default numbers from LastSequence() and Appends.
+    virtual std::uint64_t AppendNext(std::uint64_t atLeast,
+                                     const std::function<std::string(std::uint64_t sequence)>& eventJson);
 
     // The oldest events, at most `maxEvents` of them and `maxBytes` of event
     // text, but at least one when any is queued; nothing when the queue is

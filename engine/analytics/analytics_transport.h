@@ -12,6 +12,7 @@
 // their own. AnalyticsClient is the only user. Start and Poll are called on
 // the main thread only, and neither may block it.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,14 @@ public:
     // The answer to the delivery started last, once it is known, exactly
     // once; nothing while it is under way or when none was started.
     virtual std::optional<AnalyticsResponse> Poll() = 0;
+
+    // As Poll, but waits at most `timeout` for the answer. Made for a clean
+    // exit, never for a frame. A transport that cannot wait (the browser's)
+    // keeps this default, which does not wait.
+    virtual std::optional<AnalyticsResponse> WaitForAnswer(std::chrono::milliseconds timeout) {
+        (void)timeout;
+        return Poll();
+    }
 };
 
 }  // namespace engine

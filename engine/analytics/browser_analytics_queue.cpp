@@ -4,10 +4,15 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/analytics/analytics_event.h"
+#include "engine/analytics/uuid.h"
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
 
 namespace engine {
 namespace {
+
+constexpr std::size_t kTabDigits = 12;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -16,47 +21,100 @@ bool ParseNumber(std::string_view text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+bool IsTab(std::string_view text) {
+    return text.size() == kTabDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// True for "<position>" and "<tab>.<position>", the rest of a queue key after the prefix.
+bool IsEventKey(std::string_view rest) {
+    std::size_t dot = rest.find('.');
+    if (dot != std::string_view::npos) {
+        if (!IsTab(rest.substr(0, dot))) return false;
+        rest = rest.substr(dot + 1);
+    }
+    std::int64_t position = 0;
+    return ParseNumber(rest, position) && position > 0;
+}
+
+std::string NewTab() {
+    std::string tab;
+    for (char c : NewUuidV4())
+        if (c != '-' && tab.size() < kTabDigits) tab += c;
+    return tab;
+}
+
 }  // namespace
 
-BrowserAnalyticsQueue::BrowserAnalyticsQueue(std::unique_ptr<BrowserStorage> storage, AnalyticsQueueLimits limits)
-    : storage_(std::move(storage)), events_(limits) {
+BrowserAnalyticsQueue::BrowserAnalyticsQueue(std::unique_ptr<BrowserStorage> storage, AnalyticsQueueLimits limits,
+                                             std::string tab)
+    : storage_(std::move(storage)), tab_(tab.empty() ? NewTab() : std::move(tab)), events_(limits) {
     Load();
 }
 
 void BrowserAnalyticsQueue::Load() {
     const std::string_view prefix = kEventPrefix;
-    std::vector<QueuedEvents::Entry> found;
+    struct Found {
+        std::uint64_t sequence;
+        std::string key;
+        std::string json;
+    };
+    std::vector<Found> found;
+    std::uint64_t damaged = 0;
     for (const std::string& key : storage_->Keys()) {
         if (key.compare(0, prefix.size(), prefix) != 0 || key == kStateKey) continue;
-        std::int64_t position = 0;
-        std::optional<std::string> json = storage_->Get(key);
-        if (!ParseNumber(std::string_view(key).substr(prefix.size()), position) || position <= 0 || !json ||
-            json->empty() || json->front() != '{') {
+        if (!IsEventKey(std::string_view(key).substr(prefix.size()))) {
             Log::Warning("Analytics: the browser storage entry \"" + key + "\" is not a queued event; it is skipped.");
             continue;
         }
-        found.push_back({position, std::move(*json)});
+        std::optional<std::string> json = storage_->Get(key);
+        if (!json) continue;  // gone since the keys were listed (another tab delivered it)
+        try {
+            AnalyticsEvent event = AnalyticsEvent::FromJsonLine(*json);
+            found.push_back({event.sequence, key, std::move(*json)});
+        } catch (const Error& error) {
+            Log::Warning("Analytics: the queued event \"" + key + "\" is damaged (" + error.what() +
+                         "); it is dropped and counted, the others are sent.");
+            if (auto failure = storage_->Remove(key)) Failed("a damaged event's removal", *failure);
+            ++damaged;
+        }
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-    for (QueuedEvents::Entry& entry : found) events_.Restore(std::move(entry));
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.sequence != b.sequence ? a.sequence < b.sequence : a.key < b.key; });
+    std::int64_t position = 0;
+    for (Found& event : found) {
+        loadedKeys_.emplace(++position, std::move(event.key));
+        events_.Restore({position, std::move(event.json)});
+    }
+    std::uint64_t lastSequence = found.empty() ? 0 : found.back().sequence, dropped = 0;
     if (std::optional<std::string> state = storage_->Get(kStateKey)) {
         std::string_view text = *state;
         std::size_t space = text.find(' ');
-        std::uint64_t lastSequence = 0, dropped = 0;
-        if (space != std::string_view::npos && ParseNumber(text.substr(0, space), lastSequence) &&
-            ParseNumber(text.substr(space + 1), dropped)) {
-            events_.RestoreCounters(lastSequence, dropped);
+        std::uint64_t storedSequence = 0, storedDropped = 0;
+        if (space != std::string_view::npos && ParseNumber(text.substr(0, space), storedSequence) &&
+            ParseNumber(text.substr(space + 1), storedDropped)) {
+            lastSequence = std::max(lastSequence, storedSequence);
+            dropped = storedDropped;
         } else {
             Log::Warning(std::string("Analytics: the queue's counters in the browser storage (\"") + kStateKey +
                          "\") are damaged; they start again from the queued events.");
         }
     }
+    events_.RestoreCounters(lastSequence, dropped + damaged);
     events_.Trim([this](const QueuedEvents::Entry& entry) { Erase(entry); });
+    if (damaged > 0) SaveState();
+}
+
+std::string BrowserAnalyticsQueue::KeyOf(std::int64_t position) const {
+    auto loaded = loadedKeys_.find(position);
+    if (loaded != loadedKeys_.end()) return loaded->second;
+    return kEventPrefix + tab_ + "." + std::to_string(position);
 }
 
 void BrowserAnalyticsQueue::Append(std::uint64_t sequence, std::string_view eventJson) {
     const QueuedEvents::Entry& entry = events_.Append(sequence, std::string(eventJson));
-    if (auto failure = storage_->Set(kEventPrefix + std::to_string(entry.position), entry.json))
+    if (auto failure = storage_->Set(KeyOf(entry.position), entry.json))
         Failed("an event", *failure);
     else
         failing_ = false;
@@ -65,7 +123,8 @@ void BrowserAnalyticsQueue::Append(std::uint64_t sequence, std::string_view even
 }
 
 void BrowserAnalyticsQueue::Erase(const QueuedEvents::Entry& entry) {
-    if (auto failure = storage_->Remove(kEventPrefix + std::to_string(entry.position))) Failed("a delivered event", *failure);
+    if (auto failure = storage_->Remove(KeyOf(entry.position))) Failed("a delivered event", *failure);
+    loadedKeys_.erase(entry.position);
 }
 
 std::optional<AnalyticsQueue::Batch> BrowserAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {

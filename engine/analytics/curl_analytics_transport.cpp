@@ -93,6 +93,16 @@ std::optional<AnalyticsResponse> CurlAnalyticsTransport::Poll() {
     return response;
 }
 
+std::optional<AnalyticsResponse> CurlAnalyticsTransport::WaitForAnswer(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    answered_.wait_for(lock, timeout, [this] { return response_.has_value() || !busy_; });
+    if (!response_) return std::nullopt;
+    busy_ = false;
+    std::optional<AnalyticsResponse> response = std::move(response_);
+    response_.reset();
+    return response;
+}
+
 void CurlAnalyticsTransport::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -104,6 +114,7 @@ void CurlAnalyticsTransport::Work() {
         AnalyticsResponse response = Post(body);
         lock.lock();
         response_ = std::move(response);
+        answered_.notify_all();
     }
 }
 

@@ -42,6 +42,7 @@ public:
     // Throws engine::Error when a delivery is still under way (a caller's bug).
     void Start(std::string body) override;
     std::optional<AnalyticsResponse> Poll() override;
+    std::optional<AnalyticsResponse> WaitForAnswer(std::chrono::milliseconds timeout) override;
 
     const std::string& Url() const noexcept { return url_; }
 
@@ -56,6 +57,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable answered_;
     std::optional<std::string> request_;
     std::optional<AnalyticsResponse> response_;
     bool busy_ = false;

@@ -63,6 +63,8 @@ std::optional<std::int64_t> ParseHttpDate(std::string_view text) {
 DeliveryOutcome ClassifyStatus(int status) {
     if (status >= 200 && status <= 299) return DeliveryOutcome::Accepted;
     if (status == 408 || status == 429) return DeliveryOutcome::Retry;
+    if (status == 413) return DeliveryOutcome::TooLarge;
+    if (status == 400 || status == 422) return DeliveryOutcome::Rejected;
     if (status >= 400 && status <= 499) return DeliveryOutcome::Refused;
     return DeliveryOutcome::Retry;
 }

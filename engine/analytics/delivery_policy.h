@@ -5,6 +5,9 @@
 //   2xx                       accepted: the batch's events leave the queue;
 //   no answer, 5xx, 408, 429  try the same batch again after a backoff;
 //   1xx, 3xx                  (redirects are not followed) likewise;
+//   413                       too large: split it (one event: try it again later);
+//   400, 422                  rejected: split it until the event rejected is
+//                             alone, and drop that one;
 //   any other 4xx             refused: the batch is dropped and counted.
 
 #include <chrono>
@@ -14,7 +17,7 @@
 
 namespace engine {
 
-enum class DeliveryOutcome { Accepted, Retry, Refused };
+enum class DeliveryOutcome { Accepted, Retry, Refused, TooLarge, Rejected };
 
 DeliveryOutcome ClassifyStatus(int status);
 

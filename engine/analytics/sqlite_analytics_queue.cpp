@@ -181,6 +181,55 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     bytes_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kBytesKey, 0)));
     dropped_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Meta(kDroppedKey, 0)));
     lastSequence_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Meta(kLastSequenceKey, 0)));
+    CheckCounters();
+}
+
+// The integer the query's one row holds; 0 when none.
+std::int64_t SqliteAnalyticsQueue::HighestSequence(const char* sql) {
+    Statement query = Prepare(sql);
+    int rc = sqlite3_step(query.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Failure(db_, rc);
+    return rc == SQLITE_ROW && sqlite3_column_type(query.get(), 0) == SQLITE_INTEGER ? sqlite3_column_int64(query.get(), 0)
+                                                                                      : 0;
+}
+
+// The counters must tell the truth: every trim and every batch trusts them, and
+// counters above the truth would make the next append trim the whole backlog.
+// Checked at open by what costs no pass over the rows: the events always hold
+// one unbroken run of positions (only the oldest ever leave), so their count
+// is the run's length; their bytes lie between one per event and the bound;
+// the newest holds the highest number. Only counters failing these are
+// rebuilt, by one pass over the rows.
+void SqliteAnalyticsQueue::CheckCounters() {
+    const std::int64_t storedCount = Meta(kCountKey, -1), storedBytes = Meta(kBytesKey, -1);
+    const std::int64_t storedDropped = Meta(kDroppedKey, 0), storedSequence = Meta(kLastSequenceKey, 0);
+    const std::int64_t run = HighestSequence("SELECT coalesce(max(position) - min(position) + 1, 0) FROM events");
+    if (run == 0 && storedCount < 0 && storedBytes < 0) return;  // a new queue
+    const std::int64_t newest = HighestSequence("SELECT json_extract(json, '$.seq') FROM events "
+                                                "WHERE json_valid(json) ORDER BY position DESC LIMIT 1");
+    const bool plausible = storedCount == run && storedBytes >= run &&
+                           storedBytes <= static_cast<std::int64_t>(limits_.maxBytes) && storedDropped >= 0 &&
+                           storedSequence >= newest;
+    if (plausible) return;
+    Statement tally = Prepare("SELECT count(*), total(size) FROM events");
+    int rc = sqlite3_step(tally.get());
+    if (rc != SQLITE_ROW) throw Failure(db_, rc);
+    const auto count = static_cast<std::size_t>(sqlite3_column_int64(tally.get(), 0));
+    const auto bytes = static_cast<std::size_t>(sqlite3_column_double(tally.get(), 1));
+    tally.reset();
+    // The highest number any event holds (carried-over events keep older ones): numbers never repeat.
+    const std::int64_t highest =
+        HighestSequence("SELECT max(json_extract(json, '$.seq')) FROM events WHERE json_valid(json)");
+    if (storedCount == static_cast<std::int64_t>(count) && storedBytes == static_cast<std::int64_t>(bytes) &&
+        storedDropped >= 0 && storedSequence >= highest)
+        return;  // true after all (a queue kept under a larger bound)
+    lastSequence_ = std::max(lastSequence_, static_cast<std::uint64_t>(std::max<std::int64_t>(0, highest)));
+    Log::Warning("Analytics: the counters of " + file_.string() + " did not match its events (they said " +
+                 std::to_string(storedCount) + " events and " + std::to_string(storedBytes) + " bytes; it holds " +
+                 Events(count) + " and " + std::to_string(bytes) + " bytes); they were rebuilt from the events.");
+    count_ = count;
+    bytes_ = bytes;
+    Transaction("rebuild the counters", [] {});
 }
 
 void SqliteAnalyticsQueue::CloseDatabase() {
@@ -316,6 +365,26 @@ void SqliteAnalyticsQueue::Append(std::uint64_t sequence, std::string_view event
         lastSequence_ = std::max(lastSequence_, sequence);
         ++dropped_;
     }
+}
+
+std::uint64_t SqliteAnalyticsQueue::AppendNext(std::uint64_t atLeast,
+                                               const std::function<std::string(std::uint64_t sequence)>& eventJson) {
+    std::uint64_t sequence = 0;
+    bool saved = Transaction("save an event", [&] {
+        // Inside BEGIN IMMEDIATE: no other connection writes until this commits.
+        const auto stored = static_cast<std::uint64_t>(std::max<std::int64_t>(0, Meta(kLastSequenceKey, 0)));
+        sequence = std::max({atLeast, stored + 1, lastSequence_ + 1});
+        InsertEvent(eventJson(sequence));
+        lastSequence_ = sequence;
+        TrimToBounds();
+    });
+    if (!saved) {
+        // Counted, so that the collector learns of it once the disk recovers.
+        sequence = std::max(atLeast, lastSequence_ + 1);
+        lastSequence_ = sequence;
+        ++dropped_;
+    }
+    return sequence;
 }
 
 std::optional<AnalyticsQueue::Batch> SqliteAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {

@@ -7,8 +7,12 @@
 // moment. Delivered events are deleted; nothing is ever rewritten whole. The
 // file keeps the bounds of AnalyticsQueue, so it stays small (a few MB).
 //
-// Start-up does not grow with the backlog: opening reads a few counters
-// kept beside the events, never the events themselves.
+// Counters beside the events (how many, their bytes, the dropped count, the
+// highest number) spare every append and batch a count of the table, and
+// opening never reads the events: it checks the counters against what a few
+// lookups tell (the run of positions, the newest event's number). Counters
+// that fail the check are rebuilt from the events, in one pass over them, with
+// one warning; no event is ever deleted for it.
 //
 // Damage: a file that is not a sound queue (garbage, a truncated file, the
 // tables of something else) is moved aside to "analytics.db.bad" (or the
@@ -73,6 +77,10 @@ public:
     SqliteAnalyticsQueue& operator=(const SqliteAnalyticsQueue&) = delete;
 
     void Append(std::uint64_t sequence, std::string_view eventJson) override;
+    // Reads the highest number inside the write itself, so that two writers
+    // of one file never give out the same number.
+    std::uint64_t AppendNext(std::uint64_t atLeast,
+                             const std::function<std::string(std::uint64_t sequence)>& eventJson) override;
     std::optional<Batch> OldestBatch(std::size_t maxEvents, std::size_t maxBytes) override;
     void Remove(const Batch& batch, bool delivered) override;
     // Also stops carrying over the old queue and deletes its files.
@@ -106,6 +114,9 @@ private:
     void SetMeta(const char* key, std::int64_t value);
     void DeleteMeta(const char* key);
     void SaveCounters();
+    // Rebuilds damaged counters from the events, with one warning.
+    void CheckCounters();
+    std::int64_t HighestSequence(const char* sql);
     void InsertEvent(std::string_view json);
     void TrimToBounds();
     // Runs `body` in one transaction; on failure rolls back, warns once

@@ -50,7 +50,7 @@ ShapeDesc CapsuleDesc(const glm::vec3& center, const CharacterShape& shape, int 
 
 CharacterMotion::CharacterMotion(PhysicsWorld& world, const glm::vec3& center, const CharacterShape& shape, int layer,
                                  std::uint64_t handle, std::uint64_t owner)
-    : world_(world), shape_(shape), center_(center), owner_(owner),
+    : world_(world), shape_(shape), center_(center), owner_(owner), layer_(layer),
       id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {
     hits_.reserve(kMaxSlides);  // a move makes at most one hit per slide
     PrepareQueries();
@@ -82,10 +82,11 @@ void CharacterMotion::SetShape(const CharacterShape& shape) {
     PrepareQueries();
 }
 
-int CharacterMotion::Layer() const { return world_.Desc(id_).layer; }
+int CharacterMotion::Layer() const { return layer_; }
 
 void CharacterMotion::SetLayer(int layer) {
     world_.SetLayer(id_, layer);
+    layer_ = layer;
     clearRevision_ = ~0ull;
 }
 

@@ -96,6 +96,7 @@ private:
     CharacterShape shape_;
     glm::vec3 center_;
     std::uint64_t owner_;
+    int layer_;  // the capsule's layer in the world (changed only through SetLayer)
     ShapeId id_;
     bool enabled_ = true;
     CollisionFlags flags_ = CollisionFlags::None;

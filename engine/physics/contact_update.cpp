@@ -38,14 +38,21 @@ bool PhysicsWorld::Impl::CanMeet(const ShapeRecord& a, const ShapeRecord& b) con
            matrix.Collide(a.desc.layer, b.desc.layer);
 }
 
+namespace {
+
+// A trigger needs a true overlap (touching counts); solids meet within their contact offsets.
+float MeetingDistance(const ShapeRecord& a, const ShapeRecord& b) {
+    return a.desc.trigger || b.desc.trigger ? 0.0f : a.contactOffset + b.contactOffset;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::Meet(std::uint32_t a, std::uint32_t b, ContactEvent& event) const {
     const ShapeRecord& ra = records[a];
     const ShapeRecord& rb = records[b];
     const ShapeDistance d = Distance(ra.world, *ra.shape, rb.world, *rb.shape);
     const bool trigger = ra.desc.trigger || rb.desc.trigger;
-    // A trigger needs a true overlap (touching counts); solids meet within their contact offsets.
-    const float threshold = trigger ? 0.0f : ra.contactOffset + rb.contactOffset;
-    if (d.distance > threshold) return false;
+    if (d.distance > MeetingDistance(ra, rb)) return false;
     event.kind = trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter;
     event.a = IdOf(a);
     event.b = IdOf(b);
@@ -79,10 +86,20 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
             if (Has(record.partners, other)) meeting.push_back(other);
             continue;
         }
+        const bool known = Has(record.partners, other);
+        float gap;
+        if (AlignedBoxGap(record.world, records[other].world, gap)) {
+            // The distance alone settles most pairs: apart, or still meeting as before.
+            if (gap > MeetingDistance(record, records[other])) continue;
+            if (known) {
+                meeting.push_back(other);
+                continue;
+            }
+        }
         ContactEvent event;
         if (!Meet(slot, other, event)) continue;
         meeting.push_back(other);
-        if (!Has(record.partners, other)) events.push_back(event);
+        if (!known) events.push_back(event);
     }
 
     // Backwards, because Unlink moves the last partner into the freed place.
@@ -100,12 +117,8 @@ const std::vector<ContactEvent>& PhysicsWorld::Impl::UpdateContacts() {
     ++updateNumber;
     TightenSettledBounds();
 
-    bool matrixChanged = false;
-    for (int i = 0; i < Layers::kCount; ++i) {
-        const std::uint32_t row = matrix.CollisionMask(i);
-        matrixChanged = matrixChanged || row != matrixSeen[i];
-        matrixSeen[i] = row;
-    }
+    const bool matrixChanged = matrix.Rows() != matrixSeen;
+    matrixSeen = matrix.Rows();
     if (matrixChanged)
         for (std::uint32_t slot = 0; slot < records.size(); ++slot)
             if (records[slot].alive) Changed(slot, true);

@@ -14,10 +14,6 @@ void RequireLayer(int layer) {
 
 }  // namespace
 
-bool LayerCollisionMatrix::Collide(int a, int b) const {
-    return IsValidLayer(a) && IsValidLayer(b) && (rows_[a] & LayerBit(b)) != 0;
-}
-
 void LayerCollisionMatrix::SetCollide(int a, int b, bool collide) {
     RequireLayer(a);
     RequireLayer(b);
@@ -28,10 +24,6 @@ void LayerCollisionMatrix::SetCollide(int a, int b, bool collide) {
         rows_[a] &= ~LayerBit(b);
         rows_[b] &= ~LayerBit(a);
     }
-}
-
-std::uint32_t LayerCollisionMatrix::CollisionMask(int layer) const {
-    return IsValidLayer(layer) ? rows_[layer] : 0u;
 }
 
 }  // namespace engine

@@ -22,11 +22,15 @@ public:
 
     // Whether shapes on these two layers meet (contacts, trigger overlaps and
     // character sweeps). Symmetric. False for a number outside 0..31.
-    bool Collide(int a, int b) const;
+    bool Collide(int a, int b) const {
+        return IsValidLayer(a) && IsValidLayer(b) && (rows_[a] & LayerBit(b)) != 0;
+    }
     // Sets both cells (a, b) and (b, a). Throws Error for a number outside 0..31.
     void SetCollide(int a, int b, bool collide);
     // Bit i is set when `layer` collides with layer i; 0 for a number outside 0..31.
-    std::uint32_t CollisionMask(int layer) const;
+    std::uint32_t CollisionMask(int layer) const { return IsValidLayer(layer) ? rows_[layer] : 0u; }
+    // Every layer's mask, row i for layer i.
+    const std::array<std::uint32_t, Layers::kCount>& Rows() const noexcept { return rows_; }
 
     friend bool operator==(const LayerCollisionMatrix&, const LayerCollisionMatrix&) = default;
 

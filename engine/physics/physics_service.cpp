@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+std::size_t SlotOfHandle(std::uint64_t handle) { return static_cast<std::size_t>(handle & 0xffffffffu); }
+
 // Every component of the collider's object, taken before any is called (into
 // a list kept between events, so that raising one allocates nothing).
 void CollectListeners(const Collider& collider, std::vector<Ref<Component>>& listeners) {
@@ -58,6 +60,9 @@ PhysicsService& PhysicsService::Current() { return Engine::Current().Service<Phy
 void PhysicsService::Register(Collider& collider) {
     collider.registryIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    const std::size_t slot = SlotOfHandle(collider.Id());
+    if (slot >= bySlot_.size()) bySlot_.resize(std::max(slot + 1, 2 * bySlot_.size()), nullptr);
+    bySlot_[slot] = &collider;
 }
 
 void PhysicsService::MarkForSync(Collider& collider) {
@@ -72,6 +77,8 @@ void PhysicsService::Unregister(Collider& collider) {
         toSync_.erase(std::remove(toSync_.begin(), toSync_.end(), &collider), toSync_.end());
         syncing_.erase(std::remove(syncing_.begin(), syncing_.end(), &collider), syncing_.end());
     }
+    const std::size_t slot = SlotOfHandle(collider.Id());
+    if (slot < bySlot_.size() && bySlot_[slot] == &collider) bySlot_[slot] = nullptr;
     const std::size_t index = collider.registryIndex_;
     if (index >= colliders_.size() || colliders_[index] != &collider) return;
     colliders_[index] = colliders_.back();
@@ -80,6 +87,12 @@ void PhysicsService::Unregister(Collider& collider) {
 }
 
 Collider* PhysicsService::ColliderOf(std::uint64_t handle) const {
+    const std::size_t slot = SlotOfHandle(handle);
+    if (slot < bySlot_.size()) {
+        Collider* collider = bySlot_[slot];
+        if (collider && collider->Id() == handle) return collider;
+    }
+    // Not a registered collider (none has a shape in the world): whatever object the handle names.
     return dynamic_cast<Collider*>(Object::Find(handle));
 }
 

@@ -48,6 +48,9 @@ private:
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
+    // The registered colliders by the slot of their object id, so that a hit's
+    // handle finds its collider without a type check.
+    std::vector<Collider*> bySlot_;
     std::vector<Collider*> toSync_, syncing_;
     std::vector<ContactEvent> pending_;
     std::vector<Ref<Component>> listenersA_, listenersB_;

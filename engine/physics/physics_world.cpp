@@ -61,7 +61,7 @@ PhysicsWorld::Impl::Impl(const LayerCollisionMatrix& matrix, BroadphaseKind kind
       broadphase(MakeBroadphase(kind, &pairCache)), world(&dispatcher, broadphase.get(), &configuration) {
     world.setForceUpdateAllAabbs(false);
     if (kind == BroadphaseKind::Tree) tree = static_cast<btDbvtBroadphase*>(broadphase.get());
-    for (int i = 0; i < Layers::kCount; ++i) matrixSeen[i] = matrix.CollisionMask(i);
+    matrixSeen = matrix.Rows();
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -74,17 +74,16 @@ ShapeDistance RoundRound(const WorldShape& a, const WorldShape& b) {
 
 // A sphere of `radius` around `center` against a box: the normal points from the box towards the sphere.
 ShapeDistance SphereBox(const glm::vec3& center, float radius, const WorldShape& box) {
-    const glm::quat inverse = glm::conjugate(box.rotation);
-    const glm::vec3 p = inverse * (center - box.center);
+    const glm::vec3 p = box.aligned ? center - box.center : glm::conjugate(box.rotation) * (center - box.center);
     const glm::vec3& h = box.halfExtents;
     const glm::vec3 clamped = glm::clamp(p, -h, h);
     ShapeDistance out;
     if (clamped != p) {
         const glm::vec3 apart = p - clamped;
         const float length = glm::length(apart);
-        out.normalOnB = box.rotation * (apart / length);
+        out.normalOnB = box.aligned ? apart / length : box.rotation * (apart / length);
         out.distance = length - radius;
-        out.pointOnB = box.center + box.rotation * clamped;
+        out.pointOnB = box.center + (box.aligned ? clamped : box.rotation * clamped);
         return out;
     }
     // The centre is inside: leave through the nearest face.
@@ -101,9 +100,9 @@ ShapeDistance SphereBox(const glm::vec3& center, float radius, const WorldShape&
     local[axis] = p[axis] < 0.0f ? -1.0f : 1.0f;
     glm::vec3 onFace = p;
     onFace[axis] = local[axis] * h[axis];
-    out.normalOnB = box.rotation * local;
+    out.normalOnB = box.aligned ? local : box.rotation * local;
     out.distance = -least - radius;
-    out.pointOnB = box.center + box.rotation * onFace;
+    out.pointOnB = box.center + (box.aligned ? onFace : box.rotation * onFace);
     return out;
 }
 

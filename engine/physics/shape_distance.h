@@ -2,6 +2,12 @@
 // Exact distances between resolved shapes where a closed form exists.
 // Internal to the physics module.
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/world_shape.h"
@@ -19,5 +25,29 @@ struct ShapeDistance {
 // Fills `out` for pairs of spheres and capsules, and for a sphere (or a
 // capsule as short as a sphere) with a box; false for every other pair.
 bool AnalyticDistance(const WorldShape& a, const WorldShape& b, ShapeDistance& out);
+
+// The distance alone where it is cheapest: a sphere (or a capsule as short as
+// one) and a box that is not turned, either way round. The same value
+// AnalyticDistance gives; false for every other pair.
+inline bool AlignedBoxGap(const WorldShape& a, const WorldShape& b, float& distance) {
+    const auto pointCore = [](const WorldShape& s) {
+        return s.kind == ShapeKind::Sphere || (s.kind == ShapeKind::Capsule && s.halfSegment == 0.0f);
+    };
+    const WorldShape* round = &a;
+    const WorldShape* box = &b;
+    if (a.kind == ShapeKind::Box) std::swap(round, box);
+    if (box->kind != ShapeKind::Box || !box->aligned || !pointCore(*round)) return false;
+    const glm::vec3 p = round->center - box->center;
+    const glm::vec3& h = box->halfExtents;
+    const glm::vec3 clamped = glm::clamp(p, -h, h);
+    if (clamped != p) {
+        distance = glm::length(p - clamped) - round->radius;
+        return true;
+    }
+    float least = h.x - std::fabs(p.x);
+    for (int i = 1; i < 3; ++i) least = std::min(least, h[i] - std::fabs(p[i]));
+    distance = -least - round->radius;
+    return true;
+}
 
 }  // namespace engine

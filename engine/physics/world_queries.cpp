@@ -54,7 +54,10 @@ public:
         const float limit = all_ ? maxDistance_ : (best_ ? best_->distance : maxDistance_);
         float distance;
         glm::vec3 normal;
-        if (!IntersectRay(record.world, origin_, direction_, limit, distance, normal)) return true;
+        const bool crosses = record.world.kind == ShapeKind::Box && record.world.aligned
+                             ? IntersectAlignedBox(record.world, origin_, direction_, limit, distance, normal)
+                             : IntersectRay(record.world, origin_, direction_, limit, distance, normal);
+        if (!crosses) return true;
         RayHit hit{origin_ + direction_ * distance, normal, distance, impl_.IdOf(slot), record.desc.handle};
         if (all_) {
             all_->push_back(hit);

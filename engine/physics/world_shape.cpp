@@ -102,21 +102,15 @@ bool RayCapsule(const WorldShape& capsule, const glm::vec3& origin, const glm::v
 
 }  // namespace
 
-bool WorldShape::SameSize(const WorldShape& other) const {
-    if (kind != other.kind) return false;
-    switch (kind) {
-        case ShapeKind::Box: return halfExtents == other.halfExtents;
-        case ShapeKind::Sphere: return radius == other.radius;
-        case ShapeKind::Capsule: return radius == other.radius && halfSegment == other.halfSegment;
-    }
-    return false;
-}
-
 WorldShape ResolveShape(const ShapeGeometry& geometry, const ShapePose& pose) {
     WorldShape shape;
     shape.kind = geometry.kind;
-    shape.rotation = glm::normalize(pose.rotation);
-    shape.center = pose.position + shape.rotation * (geometry.center * pose.scale);
+    // The identity (most shapes) is kept as it is: normalising and turning by it change nothing.
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    shape.aligned = pose.rotation == identity;
+    shape.rotation = shape.aligned ? identity : glm::normalize(pose.rotation);
+    shape.center = pose.position + (shape.aligned ? geometry.center * pose.scale
+                                                  : shape.rotation * (geometry.center * pose.scale));
     const glm::vec3 scale = glm::abs(pose.scale);
     switch (geometry.kind) {
         case ShapeKind::Box:
@@ -141,7 +135,10 @@ bool IntersectRay(const WorldShape& shape, const glm::vec3& origin, const glm::v
     glm::vec3 n(0.0f);
     bool hit = false;
     switch (shape.kind) {
-        case ShapeKind::Box: hit = RayBox(shape, origin, direction, t, n); break;
+        case ShapeKind::Box:
+            if (shape.aligned) return IntersectAlignedBox(shape, origin, direction, maxDistance, distance, normal);
+            hit = RayBox(shape, origin, direction, t, n);
+            break;
         case ShapeKind::Sphere:
             if (glm::dot(origin - shape.center, origin - shape.center) >= shape.radius * shape.radius &&
                 RaySphere(shape.center, shape.radius, origin, direction, t)) {

@@ -2,6 +2,9 @@
 // A shape resolved into world space: the geometry with the pose's scale,
 // rotation and translation applied. Internal to the physics module.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -16,9 +19,18 @@ struct WorldShape {
     glm::vec3 halfExtents{0.5f};  // box
     float radius = 0.5f;          // sphere and capsule
     float halfSegment = 0.5f;     // capsule: half the length of its core segment (local y)
+    bool aligned = true;          // rotation is the identity: the tests skip turning points into the shape's frame
 
     // Same size and kind (the pose may differ).
-    bool SameSize(const WorldShape& other) const;
+    bool SameSize(const WorldShape& other) const {
+        if (kind != other.kind) return false;
+        switch (kind) {
+            case ShapeKind::Box: return halfExtents == other.halfExtents;
+            case ShapeKind::Sphere: return radius == other.radius;
+            case ShapeKind::Capsule: return radius == other.radius && halfSegment == other.halfSegment;
+        }
+        return false;
+    }
 };
 
 // Sizes never go below a small positive minimum, so degenerate geometry still
@@ -30,5 +42,37 @@ WorldShape ResolveShape(const ShapeGeometry& geometry, const ShapePose& pose);
 // shape never hits it.
 bool IntersectRay(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                   float& distance, glm::vec3& normal);
+
+// IntersectRay for a box that is not turned (kind Box, aligned), inline for
+// the queries that test many of them.
+inline bool IntersectAlignedBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance, float& distance, glm::vec3& normal) {
+    const glm::vec3 o = origin - box.center;
+    const glm::vec3& d = direction;
+    const glm::vec3& h = box.halfExtents;
+    if (std::fabs(o.x) < h.x && std::fabs(o.y) < h.y && std::fabs(o.z) < h.z) return false;
+    float enter = -INFINITY, exit = INFINITY;
+    int enterAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i];
+        float t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            enterAxis = i;
+        }
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
+    if (enterAxis < 0 || enter < 0.0f || enter > maxDistance) return false;
+    normal = glm::vec3(0.0f);
+    normal[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
+    distance = enter;
+    return true;
+}
 
 }  // namespace engine

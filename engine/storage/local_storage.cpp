@@ -15,12 +15,26 @@ namespace {
 EM_JS(char*, deflect_local_storage_unavailable, (), {
     try {
         if (typeof window === 'undefined') return allocateUTF8('node: no browser storage');
+        localStorage.getItem('deflect.probe');
+        return 0;
+    } catch (e) {
+        return allocateUTF8(String(e));
+    }
+});
+
+EM_JS(char*, deflect_local_storage_write_refused, (), {
+    try {
         localStorage.setItem('deflect.probe', '1');
         localStorage.removeItem('deflect.probe');
         return 0;
     } catch (e) {
         return allocateUTF8(String(e));
     }
+});
+
+// The page shows the player that progress is not kept (once is enough).
+EM_JS(void, deflect_storage_problem, (const char* reason), {
+    if (typeof Module !== 'undefined' && Module.onStorageProblem) Module.onStorageProblem(UTF8ToString(reason));
 });
 
 EM_JS(char*, deflect_local_storage_keys, (), {
@@ -70,11 +84,21 @@ std::optional<std::string> Take(char* text) {
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
+bool OnPage() { return EM_ASM_INT({ return typeof window !== 'undefined'; }) != 0; }
+
+std::optional<std::string> Refused(std::optional<std::string> failure) {
+    if (failure && OnPage()) deflect_storage_problem(failure->c_str());
+    return failure;
+}
+
 }  // namespace
 
 namespace engine {
 
-std::optional<std::string> LocalStorage::Unavailable() { return Take(deflect_local_storage_unavailable()); }
+
+std::optional<std::string> LocalStorage::Unavailable() { return Refused(Take(deflect_local_storage_unavailable())); }
+
+std::optional<std::string> LocalStorage::WriteRefused() { return Refused(Take(deflect_local_storage_write_refused())); }
 
 std::vector<std::string> LocalStorage::Keys() const {
     std::vector<std::string> keys;
@@ -95,21 +119,25 @@ std::optional<std::string> LocalStorage::Get(std::string_view key) const {
 }
 
 std::optional<std::string> LocalStorage::Set(std::string_view key, std::string_view value) {
-    return Take(deflect_local_storage_set(key.data(), Length(key), value.data(), Length(value)));
+    return Refused(Take(deflect_local_storage_set(key.data(), Length(key), value.data(), Length(value))));
 }
 
 std::optional<std::string> LocalStorage::Remove(std::string_view key) {
-    return Take(deflect_local_storage_remove(key.data(), Length(key)));
+    return Refused(Take(deflect_local_storage_remove(key.data(), Length(key))));
 }
 
 std::unique_ptr<SettingsBackend> BrowserSettingsBackend::Open() {
     if (std::optional<std::string> reason = LocalStorage::Unavailable()) {
         // Expected under node (the headless checks); on a page the player loses progress.
-        bool page = EM_ASM_INT({ return typeof window !== 'undefined'; }) != 0;
-        Log::Write(page ? LogLevel::Error : LogLevel::Warning, "Stored settings: the browser's storage cannot be used (" + *reason +
+        Log::Write(OnPage() ? LogLevel::Error : LogLevel::Warning, "Stored settings: the browser's storage cannot be used (" + *reason +
                    "); progress is kept for this run only.");
         return std::make_unique<MemorySettingsBackend>();
     }
+    // A full storage still holds the progress made so far: it is read, and
+    // each change is tried again (and reported) as it comes.
+    if (std::optional<std::string> reason = LocalStorage::WriteRefused())
+        Log::Error("Stored settings: the browser's storage takes no changes (" + *reason +
+                   "); the progress stored so far is read, new progress holds for this run only.");
     return std::make_unique<BrowserSettingsBackend>(std::make_unique<LocalStorage>());
 }
 

@@ -10,7 +10,13 @@
 //   * controller hits and physics contacts with the target reach the block
 //     as OnCollision and OnVisualCollision;
 //   * it counts the blocks it has left: once the count reaches the level's
-//     Height it slows to a stop over 0.5 s and fires Lose on the game root.
+//     Height it slows to a stop over 0.5 s and fires Lose on the game root;
+//   * a play always ends: once launched in a level, the ball that leaves the
+//     board's area (the fixed blocks, gutter ring included, the snap points
+//     and its start, plus one cell) loses the level (LoseReason::LeftBoard),
+//     and so does a ball that goes on without entering or leaving a block for
+//     longer than crossing the area's longer side (plus two cells) takes at
+//     its speed (LoseReason::Stalled). Each logs the reason.
 // Trigger volumes of other blocks, crossed on the way, change nothing.
 // Main thread only: physics step, contact notifications, tween callbacks.
 
@@ -26,6 +32,7 @@
 
 class Block;
 class BallSettings;
+class GameRoot;
 
 class Ball : public engine::Component {
     DEFLECT_COMPONENT(Ball)
@@ -90,6 +97,10 @@ private:
     // Counts a block exit and starts the slowdown when the limit is reached.
     void CountExit();
     void StartSlowdown();
+    // The board's area and the watch over a play that would never end.
+    void MeasureArea();
+    void WatchPlay();
+    void EndPlay(bool leftBoard);
 
     engine::Ref<engine::CharacterController> controller;
     engine::Ref<engine::GameObject> directionArrow;
@@ -99,6 +110,13 @@ private:
     int temp_touches = 0;
     float speedMultiplier = 1.0f;
     std::optional<float> forcedSpeed;
+    struct Area {
+        float minX, maxX, minZ, maxZ;
+    };
+    std::optional<Area> area_;   // measured at launch, in a level only
+    engine::Ref<GameRoot> root_;
+    float sinceBlock_ = 0.0f;    // game time since the ball last entered or left a block
+    bool playEnded_ = false;
 };
 
 // The member's name ("FreeMove").

@@ -82,6 +82,18 @@ const json* FindComponent(const json& node, const std::string& type) {
     return nullptr;
 }
 
+// The block components the model knows, each with its kind, in the order a
+// prefab is tested against them (FlatReflector before Reflector, its base). A
+// new block kind needs its row here.
+struct BlockComponent {
+    const char* type;
+    BlockKind kind;
+};
+constexpr BlockComponent kBlockComponents[] = {
+    {"Turn", BlockKind::Turn},     {"FlatReflector", BlockKind::FlatReflector}, {"Reflector", BlockKind::Reflector},
+    {"Hole", BlockKind::Hole},     {"Gates", BlockKind::Gates},                 {"CurvedBaseBlock", BlockKind::Tube},
+};
+
 // What a prefab is to the model.
 struct PrefabKind {
     enum class What { Cell, Ball, Block, Other } what = What::Other;
@@ -169,16 +181,14 @@ private:
         if (r.value("layer", "") == "Ground") kind.what = PrefabKind::What::Cell;
         else if (has("Ball")) kind.what = PrefabKind::What::Ball;
         else {
-            kind.what = PrefabKind::What::Block;
-            if (has("Turn")) kind.kind = BlockKind::Turn;
-            else if (has("FlatReflector")) kind.kind = BlockKind::FlatReflector;
-            else if (has("Reflector")) kind.kind = BlockKind::Reflector;
-            else if (has("Hole")) kind.kind = BlockKind::Hole;
-            else if (has("Gates")) kind.kind = BlockKind::Gates;
-            else if (has("CurvedBaseBlock")) {
-                kind.kind = BlockKind::Tube;
-                kind.problem = ReadTube(r, kind.tube);
-            } else kind.what = PrefabKind::What::Other;
+            kind.what = PrefabKind::What::Other;
+            for (const BlockComponent& block : kBlockComponents) {
+                if (!has(block.type)) continue;
+                kind.what = PrefabKind::What::Block;
+                kind.kind = block.kind;
+                if (block.kind == BlockKind::Tube) kind.problem = ReadTube(r, kind.tube);
+                break;
+            }
         }
         stored = kind;
         return stored;
@@ -194,10 +204,11 @@ private:
         if (node.contains("prefab") && node["prefab"].is_string()) {
             VisitInstance(node, name, node["prefab"].get<std::string>(), at, rotation);
         } else {
-            for (const std::string& type : ComponentTypes(node))
-                if (type == "Ball" || type == "BuildableItem" || type == "Turn" || type == "Reflector" ||
-                    type == "FlatReflector" || type == "Hole" || type == "Gates" || type == "CurvedBaseBlock")
-                    reading_.unreadable.push_back(name + " is a " + type + " made in the scene, not from a prefab");
+            for (const std::string& type : ComponentTypes(node)) {
+                bool block = type == "Ball" || type == "BuildableItem";
+                for (const BlockComponent& known : kBlockComponents) block = block || type == known.type;
+                if (block) reading_.unreadable.push_back(name + " is a " + type + " made in the scene, not from a prefab");
+            }
         }
         if (node.contains("children") && node["children"].is_array()) {
             if (turned) {

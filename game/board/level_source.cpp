@@ -18,32 +18,38 @@ using ordered = nlohmann::ordered_json;
 constexpr int kCell = 5;
 constexpr int kReserveZ = -15;
 
+// Every letter a source may use, in the build panel's order (the panel groups
+// blocks of a kind together; the ball is never in it). A new block kind needs
+// its row here and nothing else in this file.
 struct Kind {
+    char letter;
     const char* prefab;
     const char* title;
     bool hasHeading;
     bool isMirror;
 };
 
-const std::map<char, Kind>& Kinds() {
-    static const std::map<char, Kind> kinds = {
-        {'o', {"assets/prefabs/ball.prefab", "Ball", true, false}},
-        {'t', {"assets/prefabs/blocks/turn.prefab", "Turn", true, false}},
-        {'r', {"assets/prefabs/blocks/reflector.prefab", "Reflector", false, false}},
-        {'m', {"assets/prefabs/blocks/flat_reflector.prefab", "Mirror", false, true}},
-        {'h', {"assets/prefabs/blocks/hole.prefab", "Hole", false, false}},
-        {'g', {"assets/prefabs/blocks/gates.prefab", "Gates", false, false}},
-        {'q', {"assets/prefabs/blocks/tube_quarter.prefab", "Quarter Tube", true, false}},
-        {'s', {"assets/prefabs/blocks/tube_s.prefab", "S Tube", true, false}},
-    };
-    return kinds;
+constexpr Kind kKinds[] = {
+    {'t', "assets/prefabs/blocks/turn.prefab", "Turn", true, false},
+    {'q', "assets/prefabs/blocks/tube_quarter.prefab", "Quarter Tube", true, false},
+    {'s', "assets/prefabs/blocks/tube_s.prefab", "S Tube", true, false},
+    {'r', "assets/prefabs/blocks/reflector.prefab", "Reflector", false, false},
+    {'m', "assets/prefabs/blocks/flat_reflector.prefab", "Mirror", false, true},
+    {'h', "assets/prefabs/blocks/hole.prefab", "Hole", false, false},
+    {'g', "assets/prefabs/blocks/gates.prefab", "Gates", false, false},
+    {'o', "assets/prefabs/ball.prefab", "Ball", true, false},
+};
+
+// The kind of `letter` (lower case), or nullptr.
+const Kind* FindKind(char letter) {
+    for (const Kind& kind : kKinds)
+        if (kind.letter == letter) return &kind;
+    return nullptr;
 }
 
-// The panel groups blocks of a kind together, in this order.
-int PanelRank(char kind) {
-    static const std::string order = "tqsrmhg";
-    return static_cast<int>(order.find(kind));
-}
+const Kind& KindOf(char letter) { return *FindKind(letter); }
+
+int PanelRank(char letter) { return static_cast<int>(FindKind(letter) - kKinds); }
 
 struct Token {
     char kind = '.';   // lower case
@@ -65,17 +71,17 @@ Token ReadToken(const std::string& text, const std::string& where) {
     }
     const char letter = text[0];
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    auto kind = Kinds().find(lower);
-    if (kind == Kinds().end()) throw std::runtime_error(where + ": unknown cell '" + text + "'");
+    const Kind* kind = FindKind(lower);
+    if (!kind) throw std::runtime_error(where + ": unknown cell '" + text + "'");
     token.kind = lower;
     token.buildable = letter != lower;
     if (lower == 'o' && token.buildable) throw std::runtime_error(where + ": the ball is written 'o', not 'O'");
     const std::string rest = text.substr(1);
-    if (kind->second.hasHeading) {
+    if (kind->hasHeading) {
         auto heading = Headings().find(rest);
         if (heading == Headings().end()) throw std::runtime_error(where + ": '" + text + "' needs a heading: ^ > v <");
         token.rotation = heading->second;
-    } else if (kind->second.isMirror) {
+    } else if (kind->isMirror) {
         if (rest == "\\") token.rotation = 0;
         else if (rest == "/") token.rotation = 90;
         else throw std::runtime_error(where + ": a mirror is 'm/' or 'm\\', not '" + text + "'");
@@ -179,7 +185,7 @@ std::string WriteLevelScene(const LevelSource& source) {
     std::vector<Buildable> buildable;
     std::map<char, int> counts;
     auto block = [&](const Token& token, int x, int z) {
-        const Kind& kind = Kinds().at(token.kind);
+        const Kind& kind = KindOf(token.kind);
         if (token.kind == 'o') {
             ball = Instance(kind.prefab, "Ball", x, z, token.rotation);
             return;
@@ -207,12 +213,12 @@ std::string WriteLevelScene(const LevelSource& source) {
         block(ReadToken(source.reserve[i], source.name), x, kReserveZ);
     }
     for (int z = 0; z < depth * kCell; z += kCell) {
-        gutter.push_back(Instance(Kinds().at('h').prefab, "Gutter " + Position(-kCell, z), -kCell, z));
-        gutter.push_back(Instance(Kinds().at('h').prefab, "Gutter " + Position(width * kCell, z), width * kCell, z));
+        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(-kCell, z), -kCell, z));
+        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(width * kCell, z), width * kCell, z));
     }
     for (int x = 0; x < width * kCell; x += kCell) {
-        gutter.push_back(Instance(Kinds().at('h').prefab, "Gutter " + Position(x, -kCell), x, -kCell));
-        gutter.push_back(Instance(Kinds().at('h').prefab, "Gutter " + Position(x, depth * kCell), x, depth * kCell));
+        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(x, -kCell), x, -kCell));
+        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(x, depth * kCell), x, depth * kCell));
     }
     // The panel shows the blocks of a kind side by side; the board's order is not given away.
     std::stable_sort(buildable.begin(), buildable.end(), [](const Buildable& a, const Buildable& b) {
@@ -220,7 +226,7 @@ std::string WriteLevelScene(const LevelSource& source) {
     });
     for (std::size_t i = 0; i < buildable.size(); ++i) {
         const Buildable& b = buildable[i];
-        const Kind& kind = Kinds().at(b.token.kind);
+        const Kind& kind = KindOf(b.token.kind);
         const bool spare = b.z == kReserveZ;
         ordered o = Instance(kind.prefab, std::string(spare ? "Spare " : "") + kind.title + " " +
                                               std::to_string(++counts[b.token.kind]),

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,32 @@ TEST(AppOptions, ABadCommandLineSaysWhatIsWrong) {
             ADD_FAILURE() << "accepted";
         } catch (const engine::Error& e) {
             EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+// --help and the README's option table name the same options, and the parser
+// takes each of them: an option added to one of the three shows up missing here.
+TEST(AppOptions, HelpAndTheReadmeListEveryOptionTheGameTakes) {
+    auto optionsIn = [](const std::string& text, const std::regex& row) {
+        std::set<std::string> names;
+        std::istringstream lines(text);
+        std::smatch match;
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_search(line, match, row)) names.insert(match[1]);
+        return names;
+    };
+    const std::set<std::string> help = optionsIn(AppHelp(), std::regex("^  (--[a-z-]+)"));
+    std::ifstream readmeFile(std::string(DEFLECT_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readmeFile)), std::istreambuf_iterator<char>());
+    const std::set<std::string> table = optionsIn(readme, std::regex("^\\| `(--[a-z-]+)"));
+    EXPECT_GE(help.size(), 14u);
+    EXPECT_EQ(help, table);
+    for (const std::string& name : help) {
+        try {
+            ParseAppOptions({name, "1"});
+        } catch (const engine::Error& e) {
+            EXPECT_EQ(std::string(e.what()).find("Unknown argument '" + name + "'"), std::string::npos) << e.what();
         }
     }
 }

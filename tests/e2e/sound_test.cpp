@@ -20,6 +20,7 @@
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/data/project.h"
 #include "game/levels/player_data.h"
+#include "tests/engine/audio/loudness_meter.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -70,14 +71,15 @@ protected:
         static storage_test::TempFolder folder;
         output = folder / "out.wav";
         storage_test::WriteFile(folder / "alsoft.conf", "[general]\nchannels=stereo\nsample-type=int16\n"
-                                                        "frequency=22050\ndither=false\n[wave]\nfile=" + output.string() + "\n");
+                                                        "frequency=48000\ndither=false\n[wave]\nfile=" + output.string() + "\n");
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", (folder / "alsoft.conf").string().c_str(), 1);
     }
 
     // Plays the first level with the autoplayer and sound on, the switch as
-    // given, and returns what the device wrote.
-    WaveFile PlayFirstLevel(bool soundSwitch) {
+    // given, at the pace of a real screen (60 frames a second) or as fast as
+    // it goes, and returns what the device wrote.
+    WaveFile PlayFirstLevel(bool soundSwitch, bool realTime) {
         AppOptions o;
         o.headless = true;
         o.autoplay = true;
@@ -91,13 +93,25 @@ protected:
             PlayerData::Instance().SetIsSound(soundSwitch);
             auto* device = dynamic_cast<engine::OpenAlAudioBackend*>(&engine::AudioSystem::Current().Backend());
             EXPECT_NE(device, nullptr) << "the wave driver gives a device";
-            EXPECT_EQ(app.Run(), 0);
+            if (realTime) {
+                // OpenAL mixes in real time: a game running faster would stack its sounds.
+                auto start = std::chrono::steady_clock::now();
+                for (std::int64_t frame = 0; !app.Done(); ++frame) {
+                    app.Frame();
+                    std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1000000 / 60));
+                }
+            } else {
+                EXPECT_EQ(app.Run(), 0);
+            }
             EXPECT_EQ(app.FinishedLevels(), 1);
             EXPECT_FLOAT_EQ(engine::AudioSystem::Current().Volume(), soundSwitch ? 1.0f : 0.0f);
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (device && device->AnyPlaying() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }  // the device closes and the file is complete
+        // DEFLECT_KEEP_RECORDING=FILE keeps a copy to listen to.
+        if (const char* keep = std::getenv("DEFLECT_KEEP_RECORDING"))
+            std::filesystem::copy_file(output, keep, std::filesystem::copy_options::overwrite_existing);
         return ReadWave(output);
     }
 
@@ -106,17 +120,23 @@ protected:
 };
 
 TEST_F(GameSound, APlayedLevelIsHeardThroughTheAudioDevice) {
-    WaveFile heard = PlayFirstLevel(true);
+    WaveFile heard = PlayFirstLevel(true, true);
     EXPECT_EQ(heard.channels, 2);
     EXPECT_EQ(heard.bits, 16);
     // The launch, the blocks and the win chime: at least the chime's most of a second.
-    EXPECT_GT(heard.samples.size(), 22050u);
-    EXPECT_GT(Peak(heard), 3000);
+    EXPECT_GT(heard.samples.size(), 2u * 48000u);
+    // The mix as the device wrote it, at the clips' own rate: events at the
+    // clips' loudness (the silences between are gated out), never clipped.
+    double lufs = loudness::IntegratedLoudness(heard.samples, 48000, 2);
+    double peak = loudness::PeakDb(heard.samples);
+    std::printf("recorded level: %.1f s, %.2f LUFS, peak %.2f dBFS\n", heard.samples.size() / 96000.0, lufs, peak);
+    EXPECT_NEAR(lufs, -17.0, 3.0);
+    EXPECT_LE(peak, -1.0);
 }
 
 TEST_F(GameSound, WithTheSoundSwitchOffTheDeviceStaysSilent) {
-    WaveFile heard = PlayFirstLevel(false);
-    EXPECT_GT(heard.samples.size(), 22050u);  // it ran as long, and played the same sounds
+    WaveFile heard = PlayFirstLevel(false, false);
+    EXPECT_GT(heard.samples.size(), 2u * 48000u);  // it ran as long, and played the same sounds
     EXPECT_EQ(Peak(heard), 0);
 }
 

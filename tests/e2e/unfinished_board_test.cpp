@@ -226,6 +226,7 @@ TEST_F(UnfinishedBoard, AStoredBoardThatDoesNotFitTheLevelIsDroppedWithAWarning)
         {here + "0badf00d;0:0", "no longer fits the level"},
         {here + fingerprint + ";0:" + entries, "no longer fits the level"},
         {here + fingerprint + ";" + cells + ":0", "no longer fits the level"},
+        {here + fingerprint + ";0:0,1:0", "no longer fits the level"},  // one block on two cells
         {other + fingerprint + ";0:0", "is of level " + std::to_string(level + 1) + ", not of " + Level()},
         {here + fingerprint + ";0:0,0:1", "cannot be read"},
         {"two blocks", "cannot be read"},

@@ -1,11 +1,11 @@
 // The browser build's quick check: its deflect.js, run headless in node,
 // plays and wins five levels through the real input path.
 //
-//   node web/tests/headless_levels.mjs SITE_DIR
+//   node web/tests/headless_levels.mjs GAME_DIR   (build/web/app: deflect.js and its files)
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 
-const site = process.argv[2] ?? 'build-web';
+const site = process.argv[2] ?? 'build/web/app';
 const run = spawnSync(process.execPath,
   ['--no-experimental-fetch', join(site, 'deflect.js'), '--headless', '--autoplay', '--levels', '5', '--seed', '1'],
   { encoding: 'utf8', timeout: 240_000 });

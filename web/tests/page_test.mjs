@@ -15,9 +15,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { LaunchPhone } from '../phone_browser.mjs';
 import { Serve } from '../serve.mjs';
+import { Player } from './page_player.mjs';
 
 const site = process.argv[2] ?? 'build-web';
-const kWait = 60_000;
 
 // The analytics collector: another origin, so the page's posts are CORS requests.
 const received = [];
@@ -46,6 +46,7 @@ const index = readFileSync(join(siteCopy, 'index.html'), 'utf8');
 const setting = /name="deflect-analytics-url" content="[^"]*"/;
 assert.match(index, setting, 'the page has its collector setting');
 writeFileSync(join(siteCopy, 'index.html'), index.replace(setting, `name="deflect-analytics-url" content="${collectorUrl}"`));
+for (const ext of ['.br', '.gz']) rmSync(join(siteCopy, `index.html${ext}`));  // the edited page goes out as it is
 const server = await Serve(siteCopy, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const { context, close } = await LaunchPhone();
@@ -66,34 +67,7 @@ try {
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   if (process.env.DEFLECT_TEST_VERBOSE) page.on('console', (message) => console.log(`console ${message.type()}: ${message.text()}`));
-  const cdp = await context.newCDPSession(page);
-
-  const state = () => page.evaluate(() => (window.deflect && window.deflect.started
-    ? JSON.parse(Module.UTF8ToString(Module._deflect_page_state())) : {}));
-  const waitFor = async (what, test) => {
-    const handle = await page.waitForFunction((source) => {
-      if (window.deflect && window.deflect.failed) return { failed: window.deflect.failed };
-      if (!window.deflect || !window.deflect.started) return null;
-      const s = JSON.parse(Module.UTF8ToString(Module._deflect_page_state()));
-      return new Function('s', `return (${source});`)(s) ? s : null;
-    }, test, { timeout: kWait, polling: 'raf' }).catch((error) => {
-      throw new Error(`waiting for ${what}: ${error.message}`);
-    });
-    const s = await handle.jsonValue();
-    if (s.failed) throw new Error(`the game stopped while waiting for ${what}: ${s.failed}`);
-    return s;
-  };
-  // Two of the page's frames: the game has read what came before.
-  const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  const touch = async (type, x, y) => {
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    await frames();
-  };
-  const drag = async ([x0, y0], [x1, y1]) => {
-    await touch('touchStart', x0, y0);
-    for (let i = 1; i <= 6; ++i) await touch('touchMove', x0 + ((x1 - x0) * i) / 6, y0 + ((y1 - y0) * i) / 6);
-    await touch('touchEnd', x1, y1);
-  };
+  const { state, waitFor, frames, playLevel } = Player(page);
 
   const delivered = (name, level) => received.some((e) => e.name === name &&
     e.params.some((p) => p.key === 'level_number' && p.value === level));
@@ -102,21 +76,14 @@ try {
   await page.goto(`${origin}/`);
   let s = await waitFor('the Building phase of level 1', "s.state === 'Building' && s.level === 1 && !!s.drag");
   const audioBefore = await page.evaluate(() => Module.deflectAudioState());
+  // The manifest's screenshot comes from here (DEFLECT_UPDATE_SCREENSHOTS=1 writes it into web/page).
+  if (process.env.DEFLECT_UPDATE_SCREENSHOTS) await page.screenshot({ path: 'web/page/screenshot-building.png', scale: 'css' });
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the canvas fills the page at the device pixel ratio');
-  for (let placed = 0; s.state === 'Building'; ++placed) {
-    assert.ok(placed < 12, 'the board never filled up');
-    await drag(s.drag.from, s.drag.to);
-    s = await waitFor('the next panel entry or the power phase', "s.state !== 'Building' || !!s.drag");
-  }
-  s = await waitFor('the power slider', "s.state === 'PowerSelect' && !!s.slider");
-  assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
-  assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');
-  const { left, top, width, height } = s.slider;
-  const horizontal = width >= height;
-  const centre = [left + width / 2, top + height / 2];
-  await drag(centre, horizontal ? [centre[0] + width * 0.1, centre[1]] : [centre[0], centre[1] - height * 0.1]);
-  s = await waitFor('the result screen', "s.state === 'Finish' && s.win !== undefined");
+  s = await playLevel(async () => {
+    assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
+    assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');
+  });
   assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
   assert.equal(s.storedLevel, 2, 'the win is stored');
   for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {

@@ -3,13 +3,13 @@
 // the desktop game and by the browser build's deflect.js in node, and both
 // must print the same "Replay of level ..." line (result and ball path).
 //
-//   node web/tests/replay_matches_desktop.mjs SITE_DIR DESKTOP_GAME
+//   node web/tests/replay_matches_desktop.mjs GAME_DIR DESKTOP_GAME   (GAME_DIR: build/web/app)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const site = process.argv[2] ?? 'build-web';
+const site = process.argv[2] ?? 'build/web/app';
 const desktop = process.argv[3] ?? 'build/release/app/deflect';
 const levels = 12;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -177,11 +178,11 @@ TEST_F(AnalyticsClientTest, ARefusedBatchIsDroppedOnceAndTheNextBatchReportsWhat
     Report(*client, 1);
     Report(*client, 2);
     client->SendEventsBuffer();
-    transport_->Answer(400);
+    transport_->Answer(403);
     client->Update();
     EXPECT_EQ(client->Queue().Count(), 0u);
     EXPECT_EQ(log_->Lines(engine::LogLevel::Error),
-              std::vector<std::string>{"Analytics: the collector refused 2 events with HTTP 400; they are dropped and "
+              std::vector<std::string>{"Analytics: the collector refused 2 events with HTTP 403; they are dropped and "
                                        "counted as dropped in the next batch."});
 
     // Beyond the bound the oldest go, and are counted too.
@@ -197,6 +198,95 @@ TEST_F(AnalyticsClientTest, ARefusedBatchIsDroppedOnceAndTheNextBatchReportsWhat
     Report(*client, 10);
     client->SendEventsBuffer();
     EXPECT_EQ(nlohmann::json::parse(transport_->bodies.back())["dropped"], 0);
+}
+
+// The level numbers of a batch's events.
+std::vector<int> Numbers(const std::string& body) {
+    std::vector<int> numbers;
+    for (const auto& event : BatchEvents(body)) numbers.push_back(event["params"][0]["value"]);
+    return numbers;
+}
+
+TEST_F(AnalyticsClientTest, TooLargeSplitsTheBatchAndASingleEventIsTriedAgainNotDropped) {
+    auto client = MakeClient();
+    for (int i = 1; i <= 4; ++i) Report(*client, i);
+    client->SendEventsBuffer();
+    transport_->script = {{413, "", ""}, {413, "", ""}, {200, "", ""}, {413, "", ""}};
+    for (int i = 0; i < 4; ++i) client->Update();
+    ASSERT_EQ(transport_->bodies.size(), 5u);
+    EXPECT_EQ(Numbers(transport_->bodies[0]), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Numbers(transport_->bodies[1]), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(transport_->bodies[2]), (std::vector<int>{1}));
+    EXPECT_EQ(Numbers(transport_->bodies[3]), (std::vector<int>{2, 3}));  // accepted ones let batches grow again
+    EXPECT_EQ(Numbers(transport_->bodies[4]), (std::vector<int>{2}));
+    EXPECT_EQ(client->Failures(), 0);
+
+    // Alone and still too large: kept, and tried again after a backoff like a 5xx.
+    auto lone = MakeClient();
+    Report(*lone, 9);
+    lone->SendEventsBuffer();
+    transport_->Answer(413);
+    lone->Update();
+    EXPECT_EQ(lone->Queue().Count(), 1u);
+    EXPECT_EQ(lone->Queue().Dropped(), 0u);
+    EXPECT_EQ(lone->Failures(), 1);
+    EXPECT_EQ(lone->NotBefore() - steadyNow_, 750);
+    steadyNow_ += 750;
+    lone->Update();
+    ASSERT_EQ(transport_->bodies.size(), 2u);
+    EXPECT_EQ(Numbers(transport_->bodies[1]), (std::vector<int>{9}));
+    EXPECT_TRUE(log_->Lines(engine::LogLevel::Error).empty());
+}
+
+TEST_F(AnalyticsClientTest, ARejectedEventIsFoundByHalvingAndDroppedAloneWithOneErrorLine) {
+    for (int status : {400, 422}) {
+        SCOPED_TRACE(status);
+        log_->Clear();
+        auto client = MakeClient();
+        for (int i = 1; i <= 5; ++i) Report(*client, i);
+        client->SendEventsBuffer();
+        // The collector rejects every batch holding event 4 and takes the others.
+        for (int round = 0; round < 20 && (client->Queue().Count() > 0 || transport_->Pending()); ++round) {
+            if (transport_->Pending()) {
+                std::vector<int> numbers = Numbers(transport_->bodies.back());
+                bool bad = std::find(numbers.begin(), numbers.end(), 4) != numbers.end();
+                transport_->Answer(bad ? status : 200);
+            }
+            client->Update();
+        }
+        EXPECT_EQ(client->Queue().Count(), 0u);
+        std::vector<int> delivered;
+        for (const auto& body : transport_->bodies) {
+            std::vector<int> numbers = Numbers(body);
+            if (std::find(numbers.begin(), numbers.end(), 4) == numbers.end())
+                delivered.insert(delivered.end(), numbers.begin(), numbers.end());
+        }
+        std::sort(delivered.begin(), delivered.end());
+        EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3, 5}));
+        EXPECT_EQ(log_->Lines(engine::LogLevel::Error),
+                  std::vector<std::string>{"Analytics: the collector refused an event with HTTP " +
+                                           std::to_string(status) +
+                                           "; that event alone is dropped (1 dropped now, counted in the next batch)."});
+        // The batch after the lone event 4 tells the collector of it.
+        auto lone = std::find_if(transport_->bodies.begin(), transport_->bodies.end(),
+                                 [](const std::string& body) { return Numbers(body) == std::vector<int>{4}; });
+        ASSERT_TRUE(lone != transport_->bodies.end() && lone + 1 != transport_->bodies.end());
+        EXPECT_EQ(nlohmann::json::parse(*(lone + 1))["dropped"], 1);
+        EXPECT_EQ(client->Queue().Dropped(), 0u);  // delivered with it
+    }
+}
+
+TEST_F(AnalyticsClientTest, ACleanExitWaitsForTheAnswerInFlight) {
+    auto client = MakeClient();
+    Report(*client, 1);
+    client->FinishDelivery(std::chrono::seconds(1));  // nothing out: nothing to wait for
+    client->SendEventsBuffer();
+    ASSERT_TRUE(client->Delivering());
+    transport_->script = {{200, "", ""}};
+    client->FinishDelivery(std::chrono::seconds(1));
+    EXPECT_FALSE(client->Delivering());
+    EXPECT_EQ(client->Queue().Count(), 0u);
+    EXPECT_EQ(transport_->bodies.size(), 1u);  // and nothing new started
 }
 
 TEST_F(AnalyticsClientTest, SwitchedOffNothingIsQueuedOrSentAndTheQueueIsEmptied) {

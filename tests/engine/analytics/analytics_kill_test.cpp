@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -126,11 +127,14 @@ std::string AsLogLine(const nlohmann::json& event) {
     return line;
 }
 
-// Every event the collector received, by id (each id once).
-std::map<std::string, nlohmann::json> Arrived(const std::filesystem::path& received, bool& sameIdSameEvent) {
+// Every event the collector received in its requests from `first` on, by id (each id once).
+std::map<std::string, nlohmann::json> Arrived(const std::filesystem::path& received, bool& sameIdSameEvent,
+                                              std::size_t first = 0) {
     std::map<std::string, nlohmann::json> byId;
     sameIdSameEvent = true;
-    for (const auto& line : Lines(received)) {
+    std::vector<std::string> lines = Lines(received);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         nlohmann::json batch = nlohmann::json::parse(line, nullptr, false);
         if (batch.is_discarded()) continue;  // the line being written
         for (const auto& event : batch["events"]) {
@@ -155,6 +159,8 @@ bool AllArrived(const std::vector<std::string>& logged, const std::map<std::stri
 }
 
 TEST(AnalyticsKill, EveryLoggedEventArrivesThroughOutagesErrorsAndKills) {
+    // The request the collector of step 2 never answers.
+    constexpr std::size_t kHeld = 5;
     TempFolder folder;
     std::filesystem::create_directories(folder / "data");
     const int port = FreePort();
@@ -186,13 +192,14 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesThroughOutagesErrorsAndKills) {
         ASSERT_TRUE(first->Started());
         ASSERT_TRUE(WaitFor([&] { return LoggedEvents({logs[0]}).size() >= 4; }));
     }
-    // 2. The collector answers 500, then 429 with Retry-After, then takes a
+    // 2. The collector finds the backlog too large twice (413), rejects one
+    //    event (422), answers 500, then 429 with Retry-After, then takes a
     //    batch and never answers: it is killed holding it, and so is the game.
     {
-        auto failing = collector("500,429:1,hang", folder / "collector1.log");
+        auto failing = collector("413,413,422,500,429:1,hang", folder / "collector1.log");
         ASSERT_TRUE(failing);
         auto second = game(logs[1]);
-        ASSERT_TRUE(WaitFor([&] { return receivedRequests() >= 3; }));
+        ASSERT_TRUE(WaitFor([&] { return receivedRequests() >= kHeld + 1; }));
         failing->Kill();
         std::size_t logged = LoggedEvents({logs[1]}).size();
         ASSERT_TRUE(WaitFor([&] { return LoggedEvents({logs[1]}).size() >= logged + 2; }));
@@ -202,10 +209,16 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesThroughOutagesErrorsAndKills) {
     ASSERT_TRUE(accepting);
     auto third = game(logs[2]);
     ASSERT_TRUE(WaitFor([&] { return LoggedEvents({logs[2]}).size() >= 2; }));
-    const std::vector<std::string> logged = LoggedEvents(logs);
+    // Every logged event is delivered (answered 200: the requests after the held one), but for
+    // the one the 422 refused if it came alone (a batch of more is split instead).
+    std::vector<std::string> logged = LoggedEvents(logs);
+    ASSERT_GT(Lines(received).size(), kHeld);
+    nlohmann::json rejected = nlohmann::json::parse(Lines(received)[2])["events"];
+    if (rejected.size() == 1) logged.erase(std::find(logged.begin(), logged.end(), AsLogLine(rejected[0])));
     bool sameIdSameEvent = true;
-    ASSERT_TRUE(WaitFor([&] { return AllArrived(logged, Arrived(received, sameIdSameEvent)); }))
-        << logged.size() << " events logged, " << Arrived(received, sameIdSameEvent).size() << " arrived";
+    ASSERT_TRUE(WaitFor([&] { return AllArrived(logged, Arrived(received, sameIdSameEvent, kHeld + 1)); }))
+        << logged.size() << " events logged, " << Arrived(received, sameIdSameEvent, kHeld + 1).size()
+        << " delivered";
     third->Kill();
     accepting->Kill();
 
@@ -223,14 +236,13 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesThroughOutagesErrorsAndKills) {
     EXPECT_EQ(installs.size(), 1u);
     EXPECT_EQ(sessions.size(), 3u);
     // The batch the killed collector held came again, and was taken once by id.
-    std::vector<std::string> requests = Lines(received);
-    ASSERT_GT(requests.size(), 3u);
+    const std::vector<std::string> requests = Lines(received);
     std::set<std::string> later;
-    for (std::size_t i = 3; i < requests.size(); ++i) {
+    for (std::size_t i = kHeld + 1; i < requests.size(); ++i) {
         nlohmann::json batch = nlohmann::json::parse(requests[i]);
         for (const auto& event : batch["events"]) later.insert(event["id"].get<std::string>());
     }
-    nlohmann::json held = nlohmann::json::parse(requests[2]);
+    nlohmann::json held = nlohmann::json::parse(requests[kHeld]);
     for (const auto& event : held["events"]) EXPECT_EQ(later.count(event["id"].get<std::string>()), 1u) << event["id"];
 }
 

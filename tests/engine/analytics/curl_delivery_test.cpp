@@ -149,4 +149,30 @@ TEST_F(CurlDelivery, TheGamesClientTakesItsFolderAndCollectorFromTheEnvironment)
     engine::StoredSettings::SetBackend(nullptr);
 }
 
+TEST_F(CurlDelivery, ACleanExitWaitsForTheAnswerSoTheBatchIsNotSentAgain) {
+    TempFolder folder;
+    engine::StoredSettings::SetBackend(nullptr);
+    LoopbackCollector collector;
+    ASSERT_TRUE(collector.Bound());
+    auto run = [&](bool answered, std::chrono::milliseconds wait, std::size_t requests) {
+        auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+        AnalyticsClient client(std::move(queue), std::make_unique<CurlAnalyticsTransport>(collector.Url(), "", kTimeout));
+        collector.Hold();
+        client.ReportEvent("level_finish", AnalyticsParameters().Add("level_number", 1));
+        client.SendEventsBuffer();
+        EXPECT_TRUE(collector.WaitForRequests(requests));
+        if (answered) collector.Release();  // the answer comes while the game exits
+        client.FinishDelivery(wait);
+        collector.Release();
+        return client.Queue().Count();
+    };
+    // A collector that does not answer in time: the batch stays queued for the next run.
+    EXPECT_EQ(run(false, std::chrono::milliseconds(50), 1), 1u);
+    // One that answers: settled before the client goes, nothing is left to send again.
+    EXPECT_EQ(run(true, std::chrono::seconds(10), 2), 0u);
+    auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+    EXPECT_EQ(queue->Count(), 0u);
+    engine::StoredSettings::SetBackend(nullptr);
+}
+
 }  // namespace

@@ -20,8 +20,8 @@ TEST(DeliveryPolicy, AnswersAreAcceptedRetriedOrRefused) {
         {200, DeliveryOutcome::Accepted}, {204, DeliveryOutcome::Accepted}, {299, DeliveryOutcome::Accepted},
         {0, DeliveryOutcome::Retry},      {500, DeliveryOutcome::Retry},    {503, DeliveryOutcome::Retry},
         {408, DeliveryOutcome::Retry},    {429, DeliveryOutcome::Retry},    {302, DeliveryOutcome::Retry},
-        {400, DeliveryOutcome::Refused},  {401, DeliveryOutcome::Refused},  {404, DeliveryOutcome::Refused},
-        {413, DeliveryOutcome::Refused},  {499, DeliveryOutcome::Refused},
+        {400, DeliveryOutcome::Rejected}, {422, DeliveryOutcome::Rejected}, {413, DeliveryOutcome::TooLarge},
+        {401, DeliveryOutcome::Refused},  {404, DeliveryOutcome::Refused},  {499, DeliveryOutcome::Refused},
     };
     for (auto [status, outcome] : cases) EXPECT_EQ(ClassifyStatus(status), outcome) << status;
 }

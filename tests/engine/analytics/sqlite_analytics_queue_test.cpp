@@ -7,8 +7,12 @@
 #include <set>
 #include <string>
 
+#include <sqlite3.h>
+
+#include "engine/analytics/analytics_client.h"
 #include "engine/analytics/uuid.h"
 #include "engine/base/log.h"
+#include "engine/storage/stored_settings.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -109,6 +113,64 @@ TEST(SqliteAnalyticsQueue, ADamagedFileIsMovedAsideWithOneWarningAndANewQueueSta
     EXPECT_TRUE(std::filesystem::exists(folder / "analytics.db.bad"));
     queue->Append(1, EventJson(1));
     EXPECT_EQ(AllSequences(*queue), (std::vector<int>{1}));
+}
+
+// Sets a counter beside the events, as a damaged or edited file may hold it.
+void SetCounter(const TempFolder& folder, const char* key, long long value) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / SqliteAnalyticsQueue::kFileName).c_str(), &db), SQLITE_OK);
+    std::string sql = "UPDATE meta SET value = " + std::to_string(value) + " WHERE key = '" + key + "'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(SqliteAnalyticsQueue, DamagedCountersAreRebuiltFromTheEventsWithOneWarningAndNoEventIsLost) {
+    struct Case {
+        const char* key;
+        long long value;
+    };
+    const Case cases[] = {{"count", 1000000}, {"count", 0}, {"count", -3}, {"bytes", 999999999}, {"bytes", 0},
+                          {"last_sequence", 1}};
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(std::string(damage.key) + " " + std::to_string(damage.value));
+        TempFolder folder;
+        { auto queue = Open(folder, AnalyticsQueueLimits{10, 1 << 20});
+          for (int i = 1; i <= 6; ++i) queue->Append(i, EventJson(i)); }
+        SetCounter(folder, damage.key, damage.value);
+        engine::ScopedLogCapture log;
+
+        auto queue = Open(folder, AnalyticsQueueLimits{10, 1 << 20});
+        queue->Append(7, EventJson(7));
+
+        EXPECT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+        EXPECT_EQ(queue->Count(), 7u);
+        EXPECT_EQ(queue->Dropped(), 0u);
+        EXPECT_EQ(queue->LastSequence(), 7u);
+        EXPECT_EQ(AllSequences(*queue), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        log->Clear();
+        auto again = Open(folder);
+        EXPECT_TRUE(log->Entries().empty());  // rebuilt for good
+    }
+}
+
+TEST(SqliteAnalyticsQueue, TwoGamesSharingTheQueueNeverGiveOutTheSameNumber) {
+    TempFolder folder;
+    engine::StoredSettings::SetBackend(nullptr);
+    engine::ScopedLogCapture log;
+    engine::AnalyticsClient first(Open(folder), nullptr);
+    engine::AnalyticsClient second(Open(folder), nullptr);
+    for (int round = 0; round < 5; ++round) {
+        for (engine::AnalyticsClient* client : {&first, &second}) {
+            // Each game has a store of its own, which knows nothing of the other's numbers.
+            engine::StoredSettings::DeleteKey(engine::AnalyticsClient::kSequenceKey);
+            client->ReportEvent("level_start", engine::AnalyticsParameters().Add("level_number", round));
+        }
+    }
+    auto reader = Open(folder);
+    std::vector<int> sequences = AllSequences(*reader);
+    EXPECT_EQ(sequences.size(), 10u);
+    EXPECT_EQ(std::set<int>(sequences.begin(), sequences.end()).size(), sequences.size());
+    engine::StoredSettings::SetBackend(nullptr);
 }
 
 TEST(SqliteAnalyticsQueue, TheOldQueueFileIsCarriedOverOncePieceByPieceAndThenDeleted) {
