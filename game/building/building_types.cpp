@@ -7,6 +7,7 @@
 #include "game/building/builder.h"
 #include "game/building/drawer_item.h"
 #include "game/building/hand_view.h"
+#include "game/building/panel_rows.h"
 #include "game/building/preview_drawer.h"
 #include "game/building/snap_point.h"
 
@@ -19,4 +20,5 @@ void RegisterBuildingTypes() {
     engine::TypeRegistry::RegisterComponent<PreviewDrawer>();
     engine::TypeRegistry::RegisterComponent<DrawerItem>();
     engine::TypeRegistry::RegisterComponent<Core::HandView>();
+    engine::TypeRegistry::RegisterComponent<UI::PanelRows>();
 }

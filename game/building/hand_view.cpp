@@ -122,7 +122,7 @@ void HandView::Highlight(SnapPoint* point) {
 }
 
 void HandView::Play(const engine::Ref<engine::AudioClip>& clip) {
-    if (audioSource && clip) audioSource->PlayOneShot(clip);
+    if (audioSource && clip) audioSource->PlayOneShot(clip, volume);
 }
 
 void HandView::OnPickedUp(BuildableItem&) {
@@ -218,6 +218,7 @@ void HandView::Reflect(engine::FieldVisitor& v) {
     v.Field("highlightColor", highlightColor);
     v.Field("flyBackDuration", flyBackDuration);
     v.Field("settleDuration", settleDuration);
+    v.Field("volume", volume);
 }
 
 }  // namespace Core

@@ -51,6 +51,9 @@ public:
     float flyBackDuration = 0.35f;
     // Seconds of the squash a dropped block settles with.
     float settleDuration = 0.22f;
+    // The loudness of its sounds, as a share of the clips' own: they come
+    // together with the panel's press sound and the blocks' own.
+    float volume = 0.5f;
 
     // The highlighted snap point: the Builder's candidate as of this frame's LateUpdate.
     const engine::Ref<SnapPoint>& Highlighted() const noexcept { return highlighted_; }
