@@ -1,6 +1,7 @@
 #include "app/collector/collector_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,12 @@ CollectorServer::CollectorServer(EventStore& store, CollectorOptions options)
     server_->set_write_timeout(10, 0);
     // One request per connection at most briefly kept: a kept connection holds a thread.
     server_->set_keep_alive_timeout(1);
+    // The library listens with a backlog of 5: connections beyond it wait for a
+    // SYN retry a second later. Bind() widens it on the listening socket.
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     // Answers go out at once, not after the client's delayed acknowledgement.
     server_->set_tcp_nodelay(true);
 
@@ -126,6 +133,7 @@ void CollectorServer::Bind() {
     } else {
         port_ = server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
     }
+    if (port_ > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
     if (port_ <= 0) {
         throw engine::Error("The collector cannot listen on 127.0.0.1:" + std::to_string(options_.port) +
                             " (is another program using it?); pick another --port, or 0 for any free one.");

@@ -88,6 +88,8 @@ private:
     CollectorOptions options_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    static constexpr int kListenBacklog = 1024;
+    int listenSocket_ = -1;
     std::atomic<bool> runCalled_{false};
     std::atomic<bool> runEnded_{false};
     std::atomic<bool> stopRequested_{false};

@@ -1,5 +1,7 @@
 #include "app/solve/level_proof.h"
 
+#include "app/solve/level_rules.h"
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -55,9 +57,14 @@ std::string Disagreement(const Puzzle::Outcome& expected, const PhysicsResult& r
 
 LevelProof PrepareProof(const std::filesystem::path& projectRoot, const CatalogueLevel& level,
                         const ProofOptions& options) {
+    return ProveInModel(level, Puzzle::ReadLevel(projectRoot, level.scene, level.exitLimit, level.name), options);
+}
+
+LevelProof ProveInModel(const CatalogueLevel& level, Puzzle::LevelReading reading, const ProofOptions& options) {
     LevelProof proof;
     proof.level = level;
-    proof.reading = Puzzle::ReadLevel(projectRoot, level.scene, level.exitLimit, level.name);
+    proof.unknownPower = options.losingPower;
+    proof.reading = std::move(reading);
     const Puzzle::Board& board = proof.reading.board;
     for (const std::string& fault : proof.reading.faults) proof.failures.push_back(fault);
     for (const std::string& fault : proof.reading.fileFaults) proof.failures.push_back(fault);
@@ -67,6 +74,7 @@ LevelProof PrepareProof(const std::filesystem::path& projectRoot, const Catalogu
     proof.search = Puzzle::Search(board);
     proof.designed = board.DesignedAssignment();
     const Puzzle::Outcome designed = Puzzle::Follow(board, proof.designed);
+    proof.designedInModel = designed;
     proof.designedWins = designed.end == End::Won;
 
     std::set<std::pair<std::vector<int>, float>> planned;
@@ -90,13 +98,21 @@ LevelProof PrepareProof(const std::filesystem::path& projectRoot, const Catalogu
         if (leaf.outcome.end == End::Won) {
             for (float power : options.powers) plan(Puzzle::Complete(board, leaf.assignment), power, leaf.outcome);
         } else if (leaf.outcome.end == End::Unknown) {
-            for (const std::vector<int>& whole : Puzzle::Completions(board, leaf.assignment)) {
+            // The ball's way past the point the model lost it may depend on any
+            // snap point still open, so every completion is played.
+            const std::size_t room = static_cast<std::size_t>(std::max(0, options.maxUnknownPlays - unknownPlays)) + 1;
+            for (const std::vector<int>& whole : Puzzle::Completions(board, leaf.assignment, room)) {
                 if (++unknownPlays > options.maxUnknownPlays) break;
                 plan(whole, options.losingPower, leaf.outcome);
             }
         } else {
             losing.push_back(&leaf);
         }
+    }
+    // Naive boards the model cannot follow are settled in the physics too.
+    for (const NaiveBoard& naive : NaiveBoards(board)) {
+        const Puzzle::Outcome out = Puzzle::Follow(board, naive.filling);
+        if (out.end == End::Unknown) plan(naive.filling, options.losingPower, out);
     }
     if (unknownPlays > options.maxUnknownPlays)
         proof.failures.push_back("more than " + std::to_string(options.maxUnknownPlays) +
@@ -117,6 +133,8 @@ void Judge(LevelProof& proof, const std::vector<PhysicsResult>& results) {
     bool designedWonEverywhere = true;
     bool designedWonAtHalf = false;
     float firstDesignedPower = -1;
+    // Each filling the model cannot follow counts once, by its play at the unknown power.
+    std::set<std::vector<int>> unknownCounted;
     for (std::size_t i = 0; i < proof.plays.size() && i < results.size(); ++i) {
         const ProofPlay& play = proof.plays[i];
         const PhysicsResult& result = results[i];
@@ -135,22 +153,31 @@ void Judge(LevelProof& proof, const std::vector<PhysicsResult>& results) {
         }
         if (result.end == PhysicsEnd::NeverEnded)
             proof.failures.push_back("the play of " + where + " never ends");
-        if (result.end == PhysicsEnd::LostOffBoard)
+        // A ball off the centre line (a board the model cannot follow) may slip
+        // between the gutter holes: the game ends that play as lost, which is
+        // what it is. Where the model can follow the ball, its word stands.
+        if (result.end == PhysicsEnd::LostOffBoard && play.expected.end != End::Unknown)
             proof.failures.push_back("in the play of " + where +
                                      " the ball rolls away for good (the game ends it as lost off the board)");
         if (play.expected.end == End::Unknown) {
-            if (result.end == PhysicsEnd::Won) {
-                // The leaf's decided blocks stand for every block alike.
+            if (play.setup.power == proof.unknownPower && unknownCounted.insert(play.setup.assignment).second &&
+                result.end == PhysicsEnd::Won) {
+                // A completion of an unknown leaf stands for the leaf's alike blocks too.
+                std::uint64_t weight = 1;
                 for (const Puzzle::SearchLeaf& leaf : proof.search.leaves) {
                     if (leaf.outcome.end != End::Unknown) continue;
                     bool completes = true;
-                    for (std::size_t s = 0; s < leaf.assignment.size(); ++s)
-                        if (leaf.assignment[s] >= 0 && leaf.assignment[s] != play.setup.assignment[s]) completes = false;
+                    std::size_t open = 0;
+                    for (std::size_t s = 0; s < leaf.assignment.size(); ++s) {
+                        if (leaf.assignment[s] < 0) ++open;
+                        else if (leaf.assignment[s] != play.setup.assignment[s]) completes = false;
+                    }
                     if (!completes) continue;
-                    const std::uint64_t completions = Puzzle::Completions(board, leaf.assignment).size();
-                    proof.unknownWon += leaf.count / std::max<std::uint64_t>(1, completions);
+                    weight = leaf.count / std::max<std::uint64_t>(1, Puzzle::Fillings(board.panel.size(), open));
                     break;
                 }
+                proof.unknownWon += weight;
+                proof.physicsWins.push_back({play.setup.assignment, result.blocksLeft});
             }
             continue;
         }
@@ -162,18 +189,20 @@ void Judge(LevelProof& proof, const std::vector<PhysicsResult>& results) {
             proof.maxWinningPower = std::max(proof.maxWinningPower, play.setup.power);
         }
     }
+    if (proof.designedInModel.end == End::Unknown) proof.designedWins = firstDesignedPower >= 0 && designedWonEverywhere;
+    if (proof.Won() > proof.search.fillings)
+        proof.failures.push_back("the count of winning boards (" + std::to_string(proof.Won()) +
+                                 ") exceeds the fillings (" + std::to_string(proof.search.fillings) +
+                                 "): the search miscounts");
     std::uint64_t rollsAway = 0;
     for (const Puzzle::SearchLeaf& leaf : proof.search.leaves)
         if (leaf.outcome.end == End::RollsAway) rollsAway += leaf.count;
     if (rollsAway)
         proof.failures.push_back(std::to_string(rollsAway) +
-                                 " assignments send the ball off the board for good: their plays never end");
+                                 " boards send the ball off the board for good in the model: their plays never end");
     if (proof.Won() == 0) proof.failures.push_back("the level cannot be won");
     if (!proof.designedWins || !designedWonEverywhere)
         proof.failures.push_back("the level's own placement " + Text(proof.designed) + " does not win");
-    if (proof.Won() * 2 > proof.search.assignments)
-        proof.failures.push_back("more than half of all assignments win (" + std::to_string(proof.Won()) + " of " +
-                                 std::to_string(proof.search.assignments) + ")");
     if (firstDesignedPower >= 0) {
         proof.solution = proof.designed;
         proof.solutionPower = designedWonAtHalf ? 0.5f : firstDesignedPower;

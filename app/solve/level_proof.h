@@ -4,8 +4,9 @@
 // sample of losing placements and every placement the model cannot follow.
 //
 // A level passes when it has no faults, can be won, its own placement wins,
-// at most half of all assignments win, and the model and the physics agree on
-// every play (same end, same end cell, same exits for a hole or the gates).
+// the model and the physics agree on every play (same end, same end cell,
+// same exits for a hole or the gates), and it keeps the level rules
+// (level_rules.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -36,12 +37,19 @@ struct LevelProof {
     CatalogueLevel level;
     Puzzle::LevelReading reading;
     Puzzle::SearchResult search;
-    bool designedWins = false;
+    bool designedWins = false;        // in the model, or in the physics at every power where the model cannot tell
     std::vector<int> designed;
+    Puzzle::Outcome designedInModel;
+    float unknownPower = 0.5f;        // the power that settles a filling the model cannot follow
     std::vector<ProofPlay> plays;
     std::vector<PhysicsResult> results;
     // Filled by Judge:
-    std::uint64_t unknownWon = 0;  // of the model's unknown assignments, how many the physics wins
+    std::uint64_t unknownWon = 0;  // of the model's unknown fillings, how many the physics wins
+    struct PhysicsWin {
+        std::vector<int> filling;
+        int blocksLeft = 0;
+    };
+    std::vector<PhysicsWin> physicsWins;  // those fillings, with the blocks the ball left
     float minWinningPower = 1, maxWinningPower = 0;
     std::vector<int> solution;     // a winning assignment (the designed one when it wins)
     float solutionPower = 0.5f;
@@ -54,6 +62,8 @@ struct LevelProof {
 // Reads, checks and searches the level and lists the plays it needs.
 LevelProof PrepareProof(const std::filesystem::path& projectRoot, const CatalogueLevel& level,
                         const ProofOptions& options);
+// The same over a level already read (`reading.board` named as `level`).
+LevelProof ProveInModel(const CatalogueLevel& level, Puzzle::LevelReading reading, const ProofOptions& options);
 // Compares the plays' results (in plays order) with the model and fills the verdict.
 void Judge(LevelProof& proof, const std::vector<PhysicsResult>& results);
 

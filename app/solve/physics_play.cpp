@@ -128,9 +128,12 @@ private:
         engine::Scene* scene = engine::SceneManager::GetSceneByName(LevelBuilder::GetLevelName(setup_.locationScene));
         if (!scene) throw engine::Error("the location scene is not loaded");
         engine::SceneManager::SetActiveScene(scene);
-        if (!WaitFor(GameStates::Building, kSetUpFrames)) throw engine::Error("the level never reached Building");
+        // A level with nothing to place passes through Building at once.
+        if (!WaitFor(GameStates::Building, kSetUpFrames) && !WaitFor(GameStates::PowerSelect, 1))
+            throw engine::Error("the level never reached Building");
         // The panel lays its entries out in the frames after Init.
         for (int i = 0; i < kSetUpFrames && !PanelLaidOut(); ++i) Frame();
+        if (UIRoot::Instance().BuildPanel()->Items().empty()) return;
         if (!PanelLaidOut()) throw engine::Error("the build panel never laid out its entries");
     }
 

@@ -1,6 +1,6 @@
 // deflect-solve: proves levels. For every level of the catalogue (or every
 // level scene named on the command line) it checks the level, searches every
-// assignment of the panel's blocks to the snap points in the board model, and
+// filling of the snap points with the panel's entries in the board model, and
 // plays the model's solutions, a sample of losing placements and whatever the
 // model cannot follow in whole-game physics plays, side by side.
 //
@@ -22,13 +22,14 @@
 
 #include "app/solve/catalogue.h"
 #include "app/solve/level_proof.h"
+#include "app/solve/level_rules.h"
 #include "app/solve/parallel_plays.h"
 #include "engine/data/project.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: deflect-solve [options] [LEVEL.scene ...]\n"
+    "usage: ./dev run -- solve [options] [LEVEL.scene ...]\n"
     "  Proves every level of the catalogue, or the level scenes named.\n"
     "  --jobs N          physics plays side by side (default: the machine's cores, at most 8)\n"
     "  --limit N         exit limit of a named scene outside the catalogue (default 8)\n"
@@ -120,15 +121,20 @@ std::string PowerRange(const solve::LevelProof& p) {
     return text.str();
 }
 
+void PrintHeader() {
+    std::printf("|   # | level     | location | limit | snaps | panel |    fillings | winning |  share | met | ways | difficulty | own | powers | unknown | plays | result |\n");
+    std::printf("|----:|-----------|----------|------:|------:|------:|------------:|--------:|-------:|----:|-----:|-----------:|-----|--------|--------:|------:|--------|\n");
+}
+
 void PrintRow(const solve::LevelProof& p) {
     const Puzzle::Board& b = p.reading.board;
-    const std::size_t decoys = b.panel.size() - b.snapPoints.size();
-    const double share = p.search.assignments ? 100.0 * static_cast<double>(p.Won()) / static_cast<double>(p.search.assignments) : 0;
-    std::printf("| %3d | %-9s | %-8s | %5d | %6zu | %6zu | %11llu | %7llu | %5.1f%% | %-3s | %-6s | %7llu | %5zu | %s\n",
+    const double share = p.search.fillings ? 100.0 * static_cast<double>(p.Won()) / static_cast<double>(p.search.fillings) : 0;
+    std::printf("| %3d | %-9s | %-8s | %5d | %5zu | %5zu | %11llu | %7llu | %5.2f%% | %3d | %4d | %10.2f | %-3s | %-6s | %7llu | %5zu | %-6s |\n",
                 p.level.number, p.level.name.c_str(), solve::SceneName(p.level.location).c_str(), p.level.exitLimit,
-                b.snapPoints.size(), decoys, static_cast<unsigned long long>(p.search.assignments),
-                static_cast<unsigned long long>(p.Won()), share, p.designedWins ? "yes" : "no", PowerRange(p).c_str(),
-                static_cast<unsigned long long>(p.search.unknown), p.plays.size(), p.Passed() ? "ok |" : "FAILED |");
+                b.snapPoints.size(), b.panel.size(), static_cast<unsigned long long>(p.search.fillings),
+                static_cast<unsigned long long>(p.Won()), share, solve::DesignedMet(p), solve::EssentialSolutions(p),
+                solve::Difficulty(p), p.designedWins ? "yes" : "no", PowerRange(p).c_str(),
+                static_cast<unsigned long long>(p.search.unknown), p.plays.size(), p.Passed() ? "ok" : "FAILED");
 }
 
 std::string SolutionsText(const std::vector<solve::LevelProof>& proofs) {
@@ -185,15 +191,22 @@ int main(int argc, char** argv) {
                                                    results.begin() + static_cast<std::ptrdiff_t>(next + proof.plays.size()));
             next += proof.plays.size();
             solve::Judge(proof, mine);
+            if (proof.Passed())
+                for (std::string& broken : solve::BrokenRules(proof, solve::ReadSourceMarks(root, proof.level.name)))
+                    proof.failures.push_back(std::move(broken));
         }
+        // The curve is the catalogue's: judged when the whole catalogue is proved.
+        std::vector<std::string> curve;
+        if (options.scenes.empty()) curve = solve::BrokenCurveRules(proofs);
 
-        std::printf("|   # | level     | location | limit | blocks | decoys | assignments | winning | share  | own | powers | unknown | plays | result |\n");
-        std::printf("|----:|-----------|----------|------:|-------:|-------:|------------:|--------:|-------:|-----|--------|--------:|------:|--------|\n");
+        PrintHeader();
         int failed = 0;
         for (const solve::LevelProof& proof : proofs) {
             PrintRow(proof);
             failed += proof.Passed() ? 0 : 1;
         }
+        // The table is whole before any problem is told.
+        std::fflush(stdout);
         constexpr std::size_t kFailuresShown = 5;
         for (const solve::LevelProof& proof : proofs) {
             for (std::size_t i = 0; i < proof.failures.size() && i < kFailuresShown; ++i)
@@ -202,25 +215,32 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "deflect-solve: %s: and %zu more\n", proof.level.name.c_str(),
                              proof.failures.size() - kFailuresShown);
         }
+        for (const std::string& broken : curve) std::fprintf(stderr, "deflect-solve: the difficulty curve: %s\n", broken.c_str());
         if (!options.solutions.empty()) {
             std::ofstream out(options.solutions, std::ios::binary);
             out << SolutionsText(proofs);
             if (!out) throw std::runtime_error(options.solutions + ": cannot be written");
         }
+        bool staleSolutions = false;
         if (!options.checkSolutions.empty()) {
             std::ifstream in(options.checkSolutions, std::ios::binary);
             std::ostringstream stored;
             stored << in.rdbuf();
             if (stored.str() != SolutionsText(proofs)) {
-                std::fprintf(stderr, "deflect-solve: %s is not what the solver finds; run deflect-solve --solutions %s\n",
+                std::fprintf(stderr,
+                             "deflect-solve: %s is not what the solver finds; write it again with "
+                             "./dev run -- solve --solutions %s\n",
                              options.checkSolutions.c_str(), options.checkSolutions.c_str());
-                ++failed;
+                staleSolutions = true;
             }
         }
+        std::fflush(stderr);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("%zu levels, %zu physics plays on %d workers in %.1f s; %d failed\n", proofs.size(), plays.size(),
-                    options.jobs, seconds, failed);
-        return failed ? 1 : 0;
+        std::printf("%zu levels, %zu physics plays on %d workers in %.1f s; %d of %zu levels failed%s%s\n", proofs.size(),
+                    plays.size(), options.jobs, seconds, failed, proofs.size(),
+                    curve.empty() ? "" : "; the difficulty curve breaks its rules",
+                    staleSolutions ? "; the solutions file is out of date" : "");
+        return failed || staleSolutions || !curve.empty() ? 1 : 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deflect-solve: %s\n", e.what());
         return 1;

@@ -5,6 +5,7 @@
 // type name with DEFLECT_TYPE, and are registered with TypeRegistry.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
@@ -25,7 +26,20 @@ private:
     std::string assetPath_;
 };
 
+// One field of a settings asset holding a value the game cannot play with.
+struct FieldFault {
+    std::string pointer;  // the field under the asset's "fields": "/BallSettings/BlockLayer"
+    std::string reason;   // what is wrong and what the field must hold
+};
+
 // A settings asset: a typed record of tuning or content.
-class SettingsAsset : public Asset {};
+class SettingsAsset : public Asset {
+public:
+    // Values the game cannot play with: out of range, or an empty list or
+    // layer that the game needs. Called once the file is read; any fault
+    // refuses the file as a malformed one is, with a DataError naming the file
+    // and the field, so the start-up content check reports it. No check by default.
+    virtual void CheckValues(std::vector<FieldFault>& faults) const { (void)faults; }
+};
 
 }  // namespace engine

@@ -73,6 +73,16 @@ std::unique_ptr<Object> LoadSettingsAsset(const std::string& path) {
         asset->Reflect(reader);
         reader.CheckAllKeysUsed();
     }
+    if (const auto* settings = dynamic_cast<const SettingsAsset*>(asset.get())) {
+        std::vector<FieldFault> faults;
+        settings->CheckValues(faults);
+        if (!faults.empty()) {
+            std::string reason = faults.front().reason;
+            for (std::size_t i = 1; i < faults.size(); ++i)
+                reason += "; and /fields" + faults[i].pointer + ": " + faults[i].reason;
+            throw DataError(path, "/fields" + faults.front().pointer, reason);
+        }
+    }
     return asset;
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-std::vector<ContentFault>& Faults() {
+std::vector<ContentFault>& FoundFaults() {
     static std::vector<ContentFault> faults;
     return faults;
 }
@@ -22,7 +22,7 @@ bool IsScene(const std::string& path) {
 }  // namespace
 
 const std::vector<ContentFault>& ContentCheck::Run() {
-    auto& faults = Faults();
+    auto& faults = FoundFaults();
     faults.clear();
     for (const std::string& path : Project::ListFiles("assets", "")) {
         try {
@@ -35,12 +35,14 @@ const std::vector<ContentFault>& ContentCheck::Run() {
     return faults;
 }
 
+const std::vector<ContentFault>& ContentCheck::Faults() { return FoundFaults(); }
+
 const ContentFault* ContentCheck::FaultOf(std::string_view path) {
-    for (const ContentFault& fault : Faults())
+    for (const ContentFault& fault : FoundFaults())
         if (fault.file == path) return &fault;
     return nullptr;
 }
 
-void ContentCheck::Clear() { Faults().clear(); }
+void ContentCheck::Clear() { FoundFaults().clear(); }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ class ContentCheck {
 public:
     // Checks every file; returns (and keeps) one fault per broken file, in path order.
     static const std::vector<ContentFault>& Run();
+    // Every fault the last Run found, in path order.
+    static const std::vector<ContentFault>& Faults();
     // The fault the last Run found in the file at `path`, or nullptr.
     static const ContentFault* FaultOf(std::string_view path);
     // Forgets the last run's faults.

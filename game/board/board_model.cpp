@@ -53,9 +53,6 @@ struct Layout {
 Layout Lay(const Board& board, const std::vector<int>& assignment) {
     Layout layout;
     for (const auto& [cell, block] : board.fixed) layout.Put(block, cell);
-    std::vector<bool> used(board.panel.size(), false);
-    for (int entry : assignment)
-        if (entry >= 0) used[static_cast<std::size_t>(entry)] = true;
     for (std::size_t s = 0; s < board.snapPoints.size(); ++s) {
         const Cell at = board.snapPoints[s];
         const int entry = assignment[s];
@@ -64,9 +61,8 @@ Layout Lay(const Board& board, const std::vector<int>& assignment) {
             continue;
         }
         layout.Pend(static_cast<int>(s), at);
-        for (std::size_t e = 0; e < board.panel.size(); ++e)
-            if (!used[e])
-                for (Cell c : board.panel[e].Covers(at)) layout.Pend(static_cast<int>(s), c);
+        for (const Block& entry : board.panel)
+            for (Cell c : entry.Covers(at)) layout.Pend(static_cast<int>(s), c);
     }
     for (std::size_t s = 0; s < board.snapPoints.size(); ++s)
         if (assignment[s] < 0 && layout.overlap.empty())
@@ -122,6 +118,7 @@ Outcome Follow(const Board& board, const std::vector<int>& assignment) {
             return out;
         }
         const Block& block = *hit->block;
+        out.met.push_back(hit->origin);
         if (offCentre && (block.kind == BlockKind::Reflector || block.kind == BlockKind::FlatReflector ||
                           block.kind == BlockKind::Tube)) {
             out.why = "the ball reaches " + block.name + " on " + ToText(hit->origin) +

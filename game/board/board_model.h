@@ -38,11 +38,15 @@ struct Outcome {
     // Set when the ball's way depends on a snap point that has no block yet:
     // that snap point's index. `end` is meaningless then.
     int needsSnapPoint = -1;
+    // The cells of the blocks the ball met, in order (the cell each stands
+    // on; the block that ended the play last).
+    std::vector<Cell> met;
 };
 
 // Follows the ball on `board` with entry `assignment[i]` on snap point i; an
 // entry of -1 leaves that snap point undecided (the follow stops with
-// needsSnapPoint when the ball's way depends on it). Entries must be distinct.
+// needsSnapPoint when the ball's way depends on it). An entry may stand on
+// any number of snap points: the panel's entries are never used up.
 Outcome Follow(const Board& board, const std::vector<int>& assignment);
 
 }  // namespace Puzzle

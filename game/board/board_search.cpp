@@ -1,6 +1,6 @@
 #include "game/board/board_search.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace Puzzle {
 
@@ -8,101 +8,96 @@ namespace {
 
 class Searcher {
 public:
-    explicit Searcher(const Board& board) : board_(board) {}
+    explicit Searcher(const Board& board) : board_(board) {
+        // One representative per class of interchangeable entries, weighed by the class's size.
+        for (std::size_t e = 0; e < board_.panel.size(); ++e) {
+            bool seen = false;
+            for (const Choice& c : choices_)
+                if (board_.panel[static_cast<std::size_t>(c.entry)].SameAs(board_.panel[e])) seen = true;
+            if (!seen) choices_.push_back({static_cast<int>(e), Alike(board_, static_cast<int>(e))});
+        }
+    }
 
     SearchResult Run() {
+        result_.fillings = Fillings(board_.panel.size(), board_.snapPoints.size());
+        if (result_.fillings == 0 && !board_.snapPoints.empty()) return std::move(result_);
         std::vector<int> assignment(board_.snapPoints.size(), -1);
         Visit(assignment, 1);
-        result_.assignments = Arrangements(board_.panel.size(), board_.snapPoints.size());
         return std::move(result_);
     }
 
 private:
+    struct Choice {
+        int entry;
+        std::uint64_t weight;
+    };
+
     void Visit(std::vector<int>& assignment, std::uint64_t ways) {
         const Outcome outcome = Follow(board_, assignment);
         if (outcome.needsSnapPoint < 0) {
-            std::size_t used = 0, undecided = 0;
-            for (int entry : assignment) (entry >= 0 ? used : undecided) += 1;
-            SearchLeaf leaf{assignment, outcome, ways * Arrangements(board_.panel.size() - used, undecided)};
+            std::size_t undecided = 0;
+            for (int entry : assignment) undecided += entry < 0 ? 1 : 0;
+            SearchLeaf leaf{assignment, outcome, ways * Fillings(board_.panel.size(), undecided)};
             if (outcome.end == End::Won) result_.won += leaf.count;
             if (outcome.end == End::Unknown) result_.unknown += leaf.count;
             result_.leaves.push_back(std::move(leaf));
             return;
         }
         const std::size_t snap = static_cast<std::size_t>(outcome.needsSnapPoint);
-        std::vector<bool> used(board_.panel.size(), false);
-        for (int entry : assignment)
-            if (entry >= 0) used[static_cast<std::size_t>(entry)] = true;
-        std::vector<bool> tried(board_.panel.size(), false);
-        for (std::size_t e = 0; e < board_.panel.size(); ++e) {
-            if (used[e] || tried[e]) continue;
-            std::uint64_t alike = 0;
-            for (std::size_t o = e; o < board_.panel.size(); ++o)
-                if (!used[o] && board_.panel[o].SameAs(board_.panel[e])) {
-                    tried[o] = true;
-                    ++alike;
-                }
-            assignment[snap] = static_cast<int>(e);
-            Visit(assignment, ways * alike);
-            assignment[snap] = -1;
+        for (const Choice& choice : choices_) {
+            assignment[snap] = choice.entry;
+            Visit(assignment, ways * choice.weight);
         }
+        assignment[snap] = -1;
     }
 
     const Board& board_;
+    std::vector<Choice> choices_;
     SearchResult result_;
 };
-
-void Fill(const Board& board, std::vector<int>& assignment, std::vector<bool>& used, std::size_t from,
-          std::vector<std::vector<int>>& out) {
-    while (from < assignment.size() && assignment[from] >= 0) ++from;
-    if (from == assignment.size()) {
-        out.push_back(assignment);
-        return;
-    }
-    for (std::size_t e = 0; e < board.panel.size(); ++e) {
-        if (used[e]) continue;
-        used[e] = true;
-        assignment[from] = static_cast<int>(e);
-        Fill(board, assignment, used, from + 1, out);
-        assignment[from] = -1;
-        used[e] = false;
-    }
-}
 
 }  // namespace
 
 SearchResult Search(const Board& board) { return Searcher(board).Run(); }
 
-std::uint64_t Arrangements(std::size_t n, std::size_t k) {
-    if (k > n) return 0;
+std::uint64_t Fillings(std::size_t n, std::size_t k) {
     std::uint64_t ways = 1;
-    for (std::size_t i = 0; i < k; ++i) ways *= n - i;
+    for (std::size_t i = 0; i < k; ++i) ways *= n;
     return ways;
+}
+
+std::uint64_t Alike(const Board& board, int entry) {
+    std::uint64_t alike = 0;
+    for (const Block& other : board.panel) alike += other.SameAs(board.panel[static_cast<std::size_t>(entry)]) ? 1 : 0;
+    return alike;
 }
 
 std::vector<int> Complete(const Board& board, const std::vector<int>& assignment) {
     std::vector<int> whole = assignment;
-    std::vector<bool> used(board.panel.size(), false);
-    for (int entry : whole)
-        if (entry >= 0) used[static_cast<std::size_t>(entry)] = true;
-    std::size_t next = 0;
-    for (int& entry : whole) {
-        if (entry >= 0) continue;
-        while (next < used.size() && used[next]) ++next;
-        if (next == used.size()) break;
-        entry = static_cast<int>(next);
-        used[next] = true;
-    }
+    if (board.panel.empty()) return whole;
+    for (int& entry : whole)
+        if (entry < 0) entry = 0;
     return whole;
 }
 
-std::vector<std::vector<int>> Completions(const Board& board, const std::vector<int>& assignment) {
-    std::vector<int> whole = assignment;
-    std::vector<bool> used(board.panel.size(), false);
-    for (int entry : whole)
-        if (entry >= 0) used[static_cast<std::size_t>(entry)] = true;
+std::vector<std::vector<int>> Completions(const Board& board, const std::vector<int>& assignment, std::size_t limit) {
     std::vector<std::vector<int>> out;
-    Fill(board, whole, used, 0, out);
+    std::vector<std::size_t> open;
+    for (std::size_t s = 0; s < assignment.size(); ++s)
+        if (assignment[s] < 0) open.push_back(s);
+    if (!open.empty() && board.panel.empty()) return out;
+    std::vector<int> whole = Complete(board, assignment);
+    const int n = static_cast<int>(board.panel.size());
+    // Counts through the open snap points' entries like an odometer.
+    while (out.size() < limit) {
+        out.push_back(whole);
+        std::size_t i = 0;
+        for (; i < open.size(); ++i) {
+            if (++whole[open[i]] < n) break;
+            whole[open[i]] = 0;
+        }
+        if (i == open.size()) break;
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -303,6 +304,40 @@ private:
             board.snapPoints.push_back(cell);
         }
         if (!board.ball) reading_.unreadable.push_back("the level has no ball");
+        CheckSnapPoints();
+    }
+
+    // Any panel entry may be built on any snap point: each must fit there
+    // whole, on ground cells that hold nothing else.
+    void CheckSnapPoints() {
+        const Board& board = reading_.board;
+        std::map<Cell, std::string> held;  // cell -> what stands on it
+        for (const auto& [cell, block] : board.fixed)
+            for (Cell c : block.Covers(cell))
+                held.emplace(c, c == cell ? block.name : "the body of " + block.name + " on " + ToText(cell));
+        if (board.ball) held.emplace(*board.ball, "the ball");
+        for (std::size_t s = 0; s < board.snapPoints.size(); ++s) {
+            const Cell at = board.snapPoints[s];
+            if (auto h = held.find(at); h != held.end() && h->second.rfind("the body of ", 0) == 0)
+                reading_.faults.push_back("the snap point on " + ToText(at) + " lies under " + h->second);
+            else if (h != held.end() && board.fixed.count(at) == 0)
+                reading_.faults.push_back("the snap point on " + ToText(at) + " is the cell of " + h->second);
+            std::set<std::string> told;
+            for (const Block& entry : board.panel) {
+                for (Cell c : entry.Covers(at)) {
+                    if (c == at) continue;
+                    std::string what;
+                    if (!board.cells.count(c)) what = "off the board (its edge)";
+                    else if (auto h2 = held.find(c); h2 != held.end()) what = "where " + h2->second + " stands";
+                    else
+                        for (std::size_t o = 0; o < board.snapPoints.size(); ++o)
+                            if (o != s && board.snapPoints[o] == c) what = "on the snap point there";
+                    if (what.empty() || !told.insert(entry.name).second) continue;
+                    reading_.faults.push_back("the snap point on " + ToText(at) + " cannot hold " + entry.name +
+                                              ": its body would reach " + ToText(c) + ", " + what);
+                }
+            }
+        }
     }
 
     const ProjectDocumentReader& read_;

@@ -12,7 +12,11 @@
 //   * two blocks on one cell (once one is built, its input collider covers
 //     the other snap point, so the board could never be filled);
 //   * a buildable block on no cell and not in the reserve area;
-//   * no exit limit (0 reads as "the first exit loses").
+//   * no exit limit (0 reads as "the first exit loses");
+//   * a snap point that cannot take every panel entry whole: it stands on
+//     the ball's cell or under a fixed tube's body, or an entry built on it
+//     would reach off the board or over a block, the ball or another snap
+//     point (any entry may be built on any snap point).
 // File faults (`fileFaults`): the scene cannot be read or parsed, or names a
 // prefab that does not exist. The game's scene loading reports these itself.
 // Model problems (`unreadable`) are boards the model cannot represent (a

@@ -1,6 +1,7 @@
 #pragma once
 // The root of the game's tuning and content, and the developer's level override.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
         v.Field("LocationsSettings", LocationsSettings);
         v.Field("BallSettings", BallSettings);
     }
+    // Speeds above 0 and in order; at least one block layer, each named.
+    void CheckValues(std::vector<engine::FieldFault>& faults) const override;
+    // The first block layer that names no physics layer. Only meaningful once
+    // the physics layers are set up, so the level builder asks, not the loader.
+    std::optional<engine::FieldFault> UnknownBlockLayer() const;
 };
 
 // Read by the level builder only when the game runs as a development build.
@@ -54,4 +60,6 @@ public:
         v.Field("Index", Index);
         v.Field("LocationIndex", LocationIndex);
     }
+    // Both indices 0 or more.
+    void CheckValues(std::vector<engine::FieldFault>& faults) const override;
 };

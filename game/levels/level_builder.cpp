@@ -25,6 +25,9 @@
 
 namespace {
 
+// Where the settings assets live.
+constexpr const char* kSettingsFolder = "assets/settings/";
+
 const std::vector<LevelData>& Catalogue() {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) throw engine::Error("No GameSettings asset is packaged; the level catalogue cannot be read.");
@@ -169,6 +172,23 @@ void LevelBuilder::Awake() {
 }
 
 void LevelBuilder::StartUp() {
+    // A settings file the start-up check refused: no level can be played right with it.
+    for (const engine::ContentFault& fault : engine::ContentCheck::Faults()) {
+        if (fault.file.rfind(kSettingsFolder, 0) == 0) {
+            settingsBroken_ = true;
+            FailLevel(fault.message);
+            return;
+        }
+    }
+    GameSettings* gameSettings = GameSettings::Instance();
+    if (auto unknown = gameSettings ? gameSettings->UnknownBlockLayer() : std::nullopt) {
+        const std::string fault =
+            engine::DataError(gameSettings->AssetPath(), "/fields" + unknown->pointer, unknown->reason).what();
+        engine::Log::Error(fault);
+        settingsBroken_ = true;
+        FailLevel(fault);
+        return;
+    }
     int levelNumber;
     std::string location;
     DebugSettings* debug = engine::SceneManager::IsEditor() ? DebugSettings::Instance() : nullptr;
@@ -237,7 +257,8 @@ void LevelBuilder::FailLevel(const std::string& fault) {
 }
 
 void LevelBuilder::GoToNextLevel() {
-    PlayerData::Instance().SetCurrentLevel(levelNumber_ + 1);
+    // With a broken settings file no level was played over: the player's level stays.
+    if (!settingsBroken_) PlayerData::Instance().SetCurrentLevel(levelNumber_ + 1);
     engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
 }
 

@@ -101,6 +101,9 @@ private:
     std::vector<std::shared_ptr<engine::AsyncOperation>> loads_;
     std::string locationPath_;
     int levelNumber_ = 0;
+    // A settings file is broken: no level was chosen, and the error screen's
+    // button must not move the player's level.
+    bool settingsBroken_ = false;
     // Set in the editor: the screen shown when the level cannot be opened.
     engine::Ref<UI::LevelErrorScreen> errorScreen;
 };

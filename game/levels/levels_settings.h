@@ -21,4 +21,6 @@ public:
     LevelData& Item(int levelId);
 
     void Reflect(engine::FieldVisitor& v) override;
+    // At least one level; each names its scene and its location.
+    void CheckValues(std::vector<engine::FieldFault>& faults) const override;
 };

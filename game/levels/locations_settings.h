@@ -25,4 +25,6 @@ class LocationsSettings : public engine::SettingsAsset {
 public:
     std::vector<LocationData> Locations;
     void Reflect(engine::FieldVisitor& v) override { v.Field("Locations", Locations); }
+    // At least one location; each names its scene and unlocks at 0 or more levels.
+    void CheckValues(std::vector<engine::FieldFault>& faults) const override;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/solve/level_proof.h"
+#include "app/solve/parallel_plays.h"
 #include "app/solve/physics_play.h"
 #include "tests/e2e/scratch_project.h"
 
@@ -41,6 +43,53 @@ TEST(LevelRepro, ABallThatWouldRollAwayForGoodLosesWithinSeconds) {
             EXPECT_LT(result.seconds, 5.0) << "at power " << power;
         }
     }
+}
+
+// The solver's proof of a level source, as `deflect-solve` proves it.
+solve::LevelProof Prove(const ScratchProject& project, const std::string& name, const std::string& text, int limit) {
+    solve::CatalogueLevel level;
+    level.number = 2;
+    level.name = name;
+    level.scene = project.AddLevel(name, text);
+    level.location = "assets/locations/Meadow.scene";
+    level.exitLimit = limit;
+    solve::LevelProof proof = solve::PrepareProof(project.Root(), level, {});
+    std::vector<solve::PhysicsPlaySetup> plays;
+    for (const solve::ProofPlay& play : proof.plays) plays.push_back(play.setup);
+    solve::Judge(proof, solve::RunPlays(plays, 1));
+    return proof;
+}
+
+std::string Failures(const solve::LevelProof& proof) {
+    std::string text;
+    for (const std::string& f : proof.failures) text += f + "\n";
+    return text;
+}
+
+TEST(LevelRepro, TheSolverCountsEveryBoardWithinItsFillingsAndSettlesWhatTheModelCannotFollow) {
+    const ScratchProject project;
+    // A fixed S tube reaching over the gutter: the model cannot follow the
+    // ball there, so the physics settles it, and it wins at every power.
+    const solve::LevelProof proof = Prove(project, "Repro_Count", "location Meadow\nlimit 3\nboard\n  s< g .\n  o> T^ .\n", 3);
+    EXPECT_EQ(proof.search.fillings, 1u);
+    EXPECT_LE(proof.Won(), proof.search.fillings);
+    EXPECT_EQ(proof.Won(), 1u);
+    EXPECT_TRUE(proof.designedWins);
+    EXPECT_EQ(Failures(proof).find("does not win"), std::string::npos) << Failures(proof);
+}
+
+TEST(LevelRepro, TheSolverRefusesATubeOverSomethingAndProvesALevelWithNothingToPlace) {
+    const ScratchProject project;
+    const solve::LevelProof tube = Prove(project, "Repro_Tube", "location Meadow\nlimit 3\nboard\n  g .\n  S^ o^\n", 3);
+    EXPECT_NE(Failures(tube).find("the snap point on (0, 0) cannot hold S Tube 1: its body would reach (5, 0), where the ball stands"),
+              std::string::npos)
+        << Failures(tube);
+
+    const solve::LevelProof nothing = Prove(project, "Repro_Nothing", "location Meadow\nlimit 3\nboard\n  g\n  .\n  o^\n", 3);
+    EXPECT_TRUE(nothing.Passed()) << Failures(nothing);
+    EXPECT_EQ(nothing.search.fillings, 1u);
+    EXPECT_EQ(nothing.Won(), 1u);
+    EXPECT_FALSE(nothing.results.empty()) << "the launch alone was played";
 }
 
 }  // namespace

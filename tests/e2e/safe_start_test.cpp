@@ -228,4 +228,54 @@ TEST_F(SafeStart, ALevelThatCannotBeOpenedIsNeverStartedAndTheScreenGoesOnToTheN
     }
 }
 
+TEST_F(SafeStart, ASettingsFileTheGameCannotPlayWithStopsItNamingTheFileAndTheField) {
+    struct Case {
+        const char* file;
+        const char* from;  // nullptr: the whole file becomes `to`
+        const char* to;
+        const char* fault;  // in the error line and on the screen
+    };
+    const Case cases[] = {
+        {"game.asset", "\"BlockLayer\": [\"Block\"]", "\"BlockLayer\": []",
+         "assets/settings/game.asset: /fields/BallSettings/BlockLayer: is empty"},
+        {"game.asset", "\"BlockLayer\": [\"Block\"]", "\"BlockLayer\": [\"Blocks\"]",
+         "assets/settings/game.asset: /fields/BallSettings/BlockLayer/0: names no physics layer"},
+        {"game.asset", "\"MinSpeed\": 8", "\"MinSpeed\": 0", "assets/settings/game.asset: /fields/BallSettings/MinSpeed:"},
+        {"game.asset", "\"MaxSpeed\": 16", "\"MaxSpeed\": 4", "assets/settings/game.asset: /fields/BallSettings/MaxSpeed:"},
+        {"locations.asset", nullptr, R"({"type": "LocationsSettings", "fields": {"Locations": []}})",
+         "assets/settings/locations.asset: /fields/Locations: is empty"},
+        {"debug.asset", "\"Index\": 0", "\"Index\": -2", "assets/settings/debug.asset: /fields/Index: is -2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        BrokenInstall install([&](const std::filesystem::path& assets) {
+            Edit(assets / "settings" / c.file, [&](std::string text) {
+                std::string edited = c.from ? Replace(text, c.from, c.to) : std::string(c.to);
+                EXPECT_NE(edited, text) << "the shipped file changed; update the case";
+                return edited;
+            });
+        });
+        storage_test::TempFolder data;
+        Store(data.Path(), "Level", 5);
+        log->Clear();
+        GameApp app(Headless(data.Path()));
+        for (int i = 0; i < 5; ++i) app.Frame();
+
+        EXPECT_NE(LevelBuilder::LoadError().find(c.fault), std::string::npos) << LevelBuilder::LoadError();
+        EXPECT_TRUE(log->Contains(c.fault));
+        EXPECT_FALSE(log->Contains("level_start"));
+        auto* screen = engine::FindObjectOfType<UI::LevelErrorScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsShown());
+        EXPECT_EQ(app.Run(), 4);
+        // Its button skips no level: nothing was played, and the same screen comes back.
+        auto* next = engine::FindObjectOfType<engine::Button>();
+        ASSERT_NE(next, nullptr);
+        e2e::Finger(app).Tap(e2e::Finger::OnScreen(*next));
+        for (int i = 0; i < 10; ++i) app.Frame();
+        EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 5);
+        EXPECT_NE(LevelBuilder::LoadError().find(c.fault), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -58,7 +58,9 @@ TEST(LevelReader, FollowsTheLevelPreparationOrderAndTheReserveArea) {
         Instance("blocks/reflector.prefab", "Reflector", 0, 5, 0, Buildable(1)),
         Instance("blocks/tube_s.prefab", "S Tube", 20, -15, 0, Buildable(3)),
     }));
-    ASSERT_TRUE(reading.faults.empty() && reading.fileFaults.empty()) << FaultMessage(reading);
+    // The S tube in the reserve has no room beside these snap points: the only faults.
+    ASSERT_TRUE(reading.fileFaults.empty()) << FaultMessage(reading);
+    for (const std::string& fault : reading.faults) EXPECT_EQ(fault.rfind("the snap point on ", 0), 0u) << fault;
     ASSERT_TRUE(reading.unreadable.empty()) << reading.unreadable.front();
     const Board& board = reading.board;
     ASSERT_EQ(board.panel.size(), 4u);
@@ -106,6 +108,41 @@ TEST(LevelReader, EachFaultNamesTheLevelAndWhatIsWrong) {
     const LevelReading prefab = Read(Scene({kBall, Instance("blocks/teleporter.prefab", "Teleporter", 0, 5)}));
     EXPECT_TRUE(prefab.faults.empty()) << "the scene load reports a missing prefab itself";
     EXPECT_EQ(BoardFaultMessage(prefab), "Level_9:");
+}
+
+// A level source read back as the game reads its scene.
+LevelReading ReadSource(const std::string& board, int limit = 6) {
+    return Read(WriteLevelScene(ParseLevelSource("Level_9", "location Meadow\nlimit 6\nboard\n" + board)), limit);
+}
+
+TEST(LevelReader, ASnapPointMustTakeEveryPanelEntryWhole) {
+    struct SnapCase {
+        const char* what;
+        const char* board;
+        const char* fault;
+    };
+    const SnapCase cases[] = {
+        {"an S tube built over the ball", "g .\nS^ o^\n",
+         "the snap point on (0, 0) cannot hold S Tube 1: its body would reach (5, 0), where the ball stands"},
+        {"an S tube built over the board's edge", ". g\no> S>\n",
+         "the snap point on (5, 0) cannot hold S Tube 1: its body would reach (5, -5), off the board (its edge)"},
+        {"an S tube built over a fixed hole", "g . .\nS^ h o^\n",
+         "the snap point on (0, 0) cannot hold S Tube 1: its body would reach (5, 0), where Hole 1 stands"},
+        {"an S tube built over another snap point", "g . . .\nS^ T^ . o^\n",
+         "the snap point on (0, 0) cannot hold S Tube 1: its body would reach (5, 0), on the snap point there"},
+        {"a snap point under a fixed tube's body", "g . .\ns^ T^ o^\n",
+         "the snap point on (5, 0) lies under the body of S Tube 1 on (0, 0)"},
+    };
+    for (const SnapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelReading reading = ReadSource(c.board);
+        EXPECT_NE(BoardFaultMessage(reading).find(c.fault), std::string::npos) << BoardFaultMessage(reading);
+        EXPECT_EQ(BoardFaultMessage(reading).rfind("Level_9: ", 0), 0u);
+    }
+    // Any entry on any snap point: a turn next to an S tube's snap point is refused too, once the panel holds the tube.
+    EXPECT_NE(BoardFaultMessage(ReadSource("g . . .\nT^ S^ . o^\n")).find("the snap point on (0, 0) cannot hold S Tube"),
+              std::string::npos);
+    EXPECT_TRUE(ReadSource("g . .\nS^ . o^\n").faults.empty()) << "room for the tube's body";
 }
 
 TEST(LevelReader, BoardsTheModelCannotRepresentAreSaidSo) {

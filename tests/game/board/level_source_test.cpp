@@ -38,7 +38,9 @@ TEST(LevelSource, TheSceneItMakesReadsBackAsTheBoardItDraws) {
         return in ? std::optional<std::string>(text.str()) : std::nullopt;
     };
     const LevelReading reading = ReadLevel(read, ScenePath(source), source.limit, source.name);
-    ASSERT_TRUE(reading.faults.empty() && reading.fileFaults.empty()) << FaultMessage(reading);
+    // The S tube in the reserve has no room beside these snap points: the only faults.
+    ASSERT_TRUE(reading.fileFaults.empty()) << FaultMessage(reading);
+    for (const std::string& fault : reading.faults) EXPECT_EQ(fault.rfind("the snap point on ", 0), 0u) << fault;
     ASSERT_TRUE(reading.unreadable.empty()) << reading.unreadable.front();
     const Board& board = reading.board;
     EXPECT_EQ(board.ball, (Cell{0, 0}));
