@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
@@ -135,11 +136,16 @@ void HandView::OnDropped(BuildableItem& block) {
     Highlight(nullptr);
     Play(dropClip);
     Pulse(*this);
-    // Settles: squashed as it lands, springing back to its own scale.
-    engine::Transform& transform = block.GetTransform();
-    const glm::vec3 scale = transform.LocalScale();
-    transform.SetLocalScale(scale * glm::vec3(1.12f, 0.78f, 1.12f));
-    engine::TransformTweens::Scale(transform, scale, settleDuration).SetEase(engine::Ease::OutBack);
+    // Settles: its meshes squashed as it lands, springing back to their own
+    // scale. Only parts without a collider move, so the block the ball meets
+    // is the same from the first frame on.
+    for (engine::MeshRenderer* renderer : block.GetGameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (renderer->GetGameObject().GetComponent<engine::Collider>()) continue;
+        engine::Transform& part = renderer->GetTransform();
+        const glm::vec3 scale = part.LocalScale();
+        part.SetLocalScale(scale * glm::vec3(1.12f, 0.78f, 1.12f));
+        engine::TransformTweens::Scale(part, scale, settleDuration).SetEase(engine::Ease::OutBack);
+    }
 }
 
 bool HandView::FlyBackTarget(const BuildableItem& block, glm::vec3& target) const {

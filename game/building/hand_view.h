@@ -8,7 +8,8 @@
 //
 // Events of the Builder, each with a sound of `audioSource` and a light pulse:
 //   a long press picks a block up   pickupClip
-//   a drop builds the block         dropClip, and the block settles with a squash
+//   a drop builds the block         dropClip, and the block's meshes (those on
+//                                   objects without a collider) settle with a squash
 //   a drop misses                   missClip, and a see-through copy of the
 //                                   block's meshes flies back to its panel
 //                                   entry and fades (the clone itself is

@@ -10,7 +10,7 @@
 
 namespace UI {
 
-void PanelRows::LateUpdate() {
+void PanelRows::Update() {
     engine::RectTransform* content = container.Get();
     engine::RectTransform* panel = engine::RectTransform::Of(&GetTransform());
     if (!content || !panel) return;

@@ -5,7 +5,7 @@
 // than `maxEntrySize`. The panel's own height follows the rows, so a panel
 // of many blocks grows upwards instead of shrinking its entries below what a
 // finger can take. It arranges again whenever the number of entries or the
-// panel's width changes (checked in LateUpdate; allocation-free otherwise).
+// panel's width changes (checked every frame; allocation-free otherwise).
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -29,7 +29,9 @@ public:
     int Rows() const noexcept { return rows_; }
     float EntrySize() const noexcept { return size_; }
 
-    void LateUpdate() override;
+    // Arranges in the update stage, so the board's framing (LateUpdate) sees
+    // the panel's new height in the same frame.
+    void Update() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:

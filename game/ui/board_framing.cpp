@@ -18,6 +18,8 @@
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
+// The reserve area of a level lies below this z, off the board.
+constexpr float kReserveAreaZ = -10.0f;
 
 bool SameRect(const engine::Rect& a, const engine::Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -60,8 +62,10 @@ bool BoardFraming::CollectBoard() {
     for (const auto& point : root->SnapPoints())
         if (point) add(point->BlockPosition());
     const int ground = engine::LayerMask::NameToLayer("Ground");
+    // Cells of the reserve area (below z = -10, off the board) hold blocks for the panel only.
     for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>())
-        if (box->GetGameObject().Layer() == ground) add(box->GetTransform().Position());
+        if (box->GetGameObject().Layer() == ground && box->GetTransform().Position().z >= kReserveAreaZ)
+            add(box->GetTransform().Position());
     if (!any) return false;
     min -= glm::vec2(ringMargin);
     max += glm::vec2(ringMargin);

@@ -1,7 +1,8 @@
 #pragma once
 // BoardFraming: keeps the whole board in view. On the main camera's object it
 // places the camera (its rotation and field of view stay as they are) so that
-// every ground cell of the level and the ring of gutter cells around them
+// every ground cell of the level (not those of the reserve area below
+// z = -10) and the ring of gutter cells around them
 // fill as much as they can of the free area: the screen's safe area less the
 // bands that the interface takes at the top and at the bottom (the `reserved`
 // rectangles: the level badge, the counters, the build panel, the power

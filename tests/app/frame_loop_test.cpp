@@ -124,7 +124,11 @@ TEST_F(FrameLoop, APressHeldStillInARestingWindowPicksABuiltBlockUpAfterTheLongP
     ASSERT_TRUE(app->Idle()) << "never settled";
 
     // One block built by hand: pressed on its panel entry, dragged to its cell, let go.
-    auto& entry = *UIRoot::Instance().BuildPanel()->Items()[0];
+    const UI::BuildItem* own = nullptr;  // an entry whose block has a cell of its own
+    for (const auto& item : UIRoot::Instance().BuildPanel()->Items())
+        if (!own && item->BlockTemplate()->PreferredSnapPoint()) own = item.Get();
+    ASSERT_NE(own, nullptr);
+    const UI::BuildItem& entry = *own;
     Core::SnapPoint& point = *entry.BlockTemplate()->PreferredSnapPoint();
     const glm::vec2 from = static_cast<const engine::RectTransform&>(entry.GetTransform()).ScreenRect().Center();
     const glm::vec2 to(engine::Camera::Main()->WorldToScreenPoint(point.GetTransform().Position()));
