@@ -7,9 +7,12 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/autoplayer.h"
 #include "app/replay_player.h"
+#include "engine/base/echoed_value.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
@@ -68,7 +71,7 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
     GameSettings* settings = GameSettings::Instance();
     const int levels = settings && settings->LevelsSettings ? settings->LevelsSettings->Count() : 0;
     if (code.levelIndex >= levels)
-        throw engine::Error("The replay code '" + text + "' is for level " + std::to_string(code.levelIndex + 1) +
+        throw engine::Error("The replay code '" + engine::Echoed(text) + "' is for level " + std::to_string(code.levelIndex + 1) +
                             ", which this game does not have (it has " + std::to_string(levels) + ").");
     engine::StoredSettings::SetBackend(nullptr);
     PlayerData::Instance().SetCurrentLevel(code.levelIndex + 1);
@@ -207,13 +210,32 @@ void GameApp::Frame() {
     if (headless_ || !options_.screenshotFile.empty()) {
         RunEngineFrame(kFixedFrameTime);
         if (!options_.screenshotFile.empty() && engineFrames_ >= options_.frames) TakeScreenshot();
+        if (!options_.screenshotFile.empty()) TakeFilmFrame();
         return;
     }
 #ifdef __EMSCRIPTEN__
-    // The browser calls Frame once per animation frame and pauses it while the page is hidden.
+    // The browser calls Frame once per animation frame and pauses it while the
+    // page is hidden; once the game has settled the page rests (no frame
+    // callback) until input, a resize or the page being shown wakes it.
+    auto* web = static_cast<engine::WebPlatform*>(&engine_->GetPlatform());
+    if (web->TakeContextRestored()) {
+        // Every GL resource of the lost context is made again by a new backend
+        // (programs, framebuffers; meshes and textures as they are drawn), and
+        // the render textures are drawn again (the build panel's previews).
+        auto renderer = std::make_unique<engine::GlRenderBackend>();
+        renderer_ = renderer.get();
+        engine::RenderSystem::Current().SetBackend(std::move(renderer));
+    }
+    bool events = web->TakeEvents() || autoplayer_ || (replayer_ && !replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
     lastCounter_ = now;
+    rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events, renderer_->LastFrameChanged()});
+    if (rest_.Resting()) {
+        rest_.Wake();
+        lastCounter_ = 0;
+        web->Rest();
+    }
 #else
     window_->TakeEvents();
     if (window_->TakeRedrawRequest()) redrawRequested_ = true;
@@ -278,6 +300,26 @@ void GameApp::TakeScreenshot() {
     screenshotTaken_ = true;
     engine::Log::Info("Screenshot of frame " + std::to_string(engineFrames_) + " (" + std::to_string(size.x) + "x" +
                       std::to_string(size.y) + ") written to " + options_.screenshotFile);
+}
+
+void GameApp::TakeFilmFrame() {
+#ifndef __EMSCRIPTEN__
+    // DEFLECT_FILM_EVERY=N also writes every Nth frame beside the screenshot
+    // (shot-0042.png), to look at motion frame by frame.
+    static const int every = [] {
+        const char* text = std::getenv("DEFLECT_FILM_EVERY");
+        return text ? std::max(0, std::atoi(text)) : 0;
+    }();
+    if (every <= 0 || engineFrames_ % every != 0 || screenshotTaken_) return;
+    glm::ivec2 size;
+    std::vector<std::uint8_t> pixels = renderer_->ReadFrame(size);
+    std::string path = options_.screenshotFile;
+    const std::size_t dot = path.rfind('.');
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "-%04lld", static_cast<long long>(engineFrames_));
+    path.insert(dot == std::string::npos ? path.size() : dot, frame);
+    engine::WritePng(path, size, pixels);
+#endif
 }
 
 void GameApp::WatchFinish() {

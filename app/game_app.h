@@ -121,4 +121,5 @@ private:
     bool pictureChanged_ = false;
     std::int64_t engineFrames_ = 0;
     bool screenshotTaken_ = false;
+    void TakeFilmFrame();
 };

@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/objects.h"
+#include "engine/core/time.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
@@ -33,6 +34,8 @@ nlohmann::json State() {
         return nlohmann::json::array({css.x, css.y});
     };
     out["level"] = LevelBuilder::CurrentLevel();
+    out["resting"] = web->Resting();
+    out["frames"] = engine::Time::FrameCount();
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     out["state"] = root ? nlohmann::json(ToString(root->CurrentState())) : nlohmann::json(nullptr);

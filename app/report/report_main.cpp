@@ -25,7 +25,15 @@ constexpr const char* kUsage =
     "  --clickhouse URL   the collector's ClickHouse, e.g. http://127.0.0.1:8123/?database=deflect\n"
     "  --out FILE.html    where the page goes\n"
     "  --catalogue FILE   the game's level catalogue, for each level's location and order\n"
-    "                     (default assets/settings/levels.asset)\n";
+    "                     (default assets/settings/levels.asset here, else in the source tree)\n";
+
+// The catalogue beside the working folder, else the one of the source tree this was built from.
+std::string DefaultCatalogue() {
+    const std::string here = "assets/settings/levels.asset";
+    if (std::filesystem::exists(here)) return here;
+    const std::string source = std::string(DEFLECT_SOURCE_DIR) + "/" + here;
+    return std::filesystem::exists(source) ? source : "";
+}
 
 void WriteAtomically(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::path temporary = file;
@@ -47,7 +55,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     StoreOptions storeOptions;
     std::string out;
-    std::string catalogueFile = "assets/settings/levels.asset";
+    std::string catalogueFile;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -70,7 +78,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::vector<CatalogueLevel> catalogue = ReadLevelCatalogue(catalogueFile);
+        if (catalogueFile.empty()) catalogueFile = DefaultCatalogue();
+        std::vector<CatalogueLevel> catalogue;
+        if (catalogueFile.empty()) {
+            std::fprintf(stderr, "deflect-report: no level catalogue found (--catalogue FILE); levels are shown without "
+                                 "their locations, in the order of their names.\n");
+        } else {
+            catalogue = ReadLevelCatalogue(catalogueFile);
+        }
         std::unique_ptr<EventStore> store = OpenStore(storeOptions, StoreUse::Report);
         ReportData data = ReadReport(*store, catalogue);
         ReportPage page{store->Describe(), engine::FormatUtcTime(engine::AnalyticsClient::SystemWallClock())};

@@ -13,22 +13,26 @@ namespace solve {
 
 namespace {
 
-// One result as a line: end, exits, end cell, error (the rest of the line).
+// One result as a line: end, exits, end cell, game seconds, replay code ("-"
+// for none), path, then "|" and the error (the rest of the line).
 std::string Encode(std::size_t index, const PhysicsResult& r) {
     std::string error = r.error;
     std::replace(error.begin(), error.end(), '\n', ' ');
     std::replace(error.begin(), error.end(), '|', '/');
     return std::to_string(index) + " " + std::to_string(static_cast<int>(r.end)) + " " + std::to_string(r.blocksLeft) +
            " " + std::to_string(r.hasEndCell ? 1 : 0) + " " + std::to_string(r.endCellX) + " " +
-           std::to_string(r.endCellZ) + " " + r.path + "|" + error + "\n";
+           std::to_string(r.endCellZ) + " " + std::to_string(r.seconds) + " " +
+           (r.replayCode.empty() ? std::string("-") : r.replayCode) + " " + r.path + "|" + error + "\n";
 }
 
 bool Decode(const std::string& line, std::size_t& index, PhysicsResult& r) {
     int end = 0, hasEnd = 0, consumed = 0;
     unsigned long long i = 0;
-    if (std::sscanf(line.c_str(), "%llu %d %d %d %d %d %n", &i, &end, &r.blocksLeft, &hasEnd, &r.endCellX,
-                    &r.endCellZ, &consumed) < 6)
+    char code[64] = {0};
+    if (std::sscanf(line.c_str(), "%llu %d %d %d %d %d %lf %63s %n", &i, &end, &r.blocksLeft, &hasEnd, &r.endCellX,
+                    &r.endCellZ, &r.seconds, code, &consumed) < 8)
         return false;
+    r.replayCode = std::string(code) == "-" ? "" : code;
     index = static_cast<std::size_t>(i);
     r.end = static_cast<PhysicsEnd>(end);
     r.hasEndCell = hasEnd != 0;

@@ -212,6 +212,7 @@ private:
         result.blocksLeft = ball.BlocksLeft();
         const bool won = UIRoot::Instance().ResultScreen()->CurrentData()->IsWin;
         const UI::LoseReason reason = GameRoot::Instance().LastLoseReason();
+        if (won) result.replayCode = GameRoot::Instance().ReplayCode();
         result.end = won                                    ? PhysicsEnd::Won
                      : ball.ForcedSpeed()                   ? PhysicsEnd::LostAtLimit
                      : reason == UI::LoseReason::LeftBoard ||

@@ -40,6 +40,7 @@ struct PhysicsResult {
     int blocksLeft = 0;          // block exits counted by the ball
     bool hasEndCell = false;     // the ball ended inside a hole or the gates
     int endCellX = 0, endCellZ = 0;  // that block's cell, in world units / 5
+    std::string replayCode;      // after a win: the game's replay code of the play
     double seconds = 0;          // game time from the launch to the result (or to the time limit)
     std::string error;           // why a play failed; errors the game logged
     // Where the ball was each time it left a block: "x,z>heading" in world units.

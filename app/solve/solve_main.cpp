@@ -22,6 +22,7 @@
 
 #include "app/solve/catalogue.h"
 #include "app/solve/level_proof.h"
+#include "app/solve/level_report.h"
 #include "app/solve/level_rules.h"
 #include "app/solve/parallel_plays.h"
 #include "engine/data/project.h"
@@ -39,6 +40,8 @@ constexpr const char* kUsage =
     "  --losing N        losing placements played per level (default 6)\n"
     "  --solutions FILE  writes a winning placement and power per level (JSON)\n"
     "  --check-solutions FILE  fails when FILE is not what --solutions would write\n"
+    "  --report FILE.html      writes a designer's report: the table, the difficulty curve and a picture\n"
+    "                          of each level's own board (taken with the game, headless)\n"
     "  --root DIR        the project folder (default: found as the game finds it)\n";
 
 struct Options {
@@ -47,6 +50,7 @@ struct Options {
     std::string location = "assets/locations/Meadow.scene";
     std::string solutions;
     std::string checkSolutions;
+    std::string report;
     std::string root;
     std::vector<std::string> scenes;
     solve::ProofOptions proof;
@@ -96,6 +100,7 @@ Options Parse(int argc, char** argv) {
         else if (arg == "--losing") o.proof.losingSample = Number(arg, value());
         else if (arg == "--solutions") o.solutions = value();
         else if (arg == "--check-solutions") o.checkSolutions = value();
+        else if (arg == "--report") o.report = value();
         else if (arg == "--root") o.root = value();
         else if (!arg.empty() && arg[0] == '-') Usage("unknown option " + arg);
         else o.scenes.push_back(arg);
@@ -233,6 +238,15 @@ int main(int argc, char** argv) {
                              options.checkSolutions.c_str(), options.checkSolutions.c_str());
                 staleSolutions = true;
             }
+        }
+        if (!options.report.empty()) {
+            // The game is built beside the solver: build/<preset>/app/deflect.
+            const std::filesystem::path game =
+                std::filesystem::absolute(argv[0]).parent_path().parent_path() / "deflect";
+            std::string error;
+            if (!solve::WriteReport(options.report, proofs, curve, game.string(), options.jobs, error))
+                throw std::runtime_error(error);
+            std::printf("report written to %s\n", options.report.c_str());
         }
         std::fflush(stderr);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

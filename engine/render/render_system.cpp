@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -97,6 +98,7 @@ RenderSystem* RenderSystem::CurrentOrNull() {
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    drawTargetsAgain_ = !drawnTargets_.empty();
 }
 
 NullRenderBackend* RenderSystem::NullBackend() noexcept { return dynamic_cast<NullRenderBackend*>(backend_.get()); }
@@ -206,11 +208,26 @@ void RenderSystem::RenderCamera(Camera& camera) {
     } done{drawingView_, outer};
     BuildView(camera, view);
     backend_->DrawView(view);
-    if (RenderTexture* target = camera.TargetTexture().Get()) target->NoteRendered(camera, Time::FrameCount());
+    if (RenderTexture* target = camera.TargetTexture().Get()) {
+        target->NoteRendered(camera, Time::FrameCount());
+        bool known = false;
+        for (const Ref<RenderTexture>& drawn : drawnTargets_) known = known || drawn.Get() == target;
+        if (!known) drawnTargets_.emplace_back(target);
+    }
 }
 
 void RenderSystem::RenderFrame() {
     backend_->BeginFrame(engine_.GetPlatform().ScreenSize());
+    if (drawTargetsAgain_) {
+        drawTargetsAgain_ = false;
+        std::vector<Ref<RenderTexture>> targets;
+        targets.swap(drawnTargets_);
+        for (const Ref<RenderTexture>& target : targets) {
+            if (!target) continue;
+            Camera* camera = target.Get()->LastCamera().Get();
+            if (camera && camera->TargetTexture().Get() == target.Get()) RenderCamera(*camera);
+        }
+    }
     std::vector<Camera*>& cameras = cameraScratch_;
     LiveInto(cameras_, cameras);
     StableSortInPlace(cameras, [](const Camera* a, const Camera* b) {

@@ -30,6 +30,7 @@ class Light;
 class MeshRenderer;
 class NullRenderBackend;
 class ParticleSystem;
+class RenderTexture;
 class TrailRenderer;
 
 class RenderSystem final : public EngineService {
@@ -48,7 +49,11 @@ public:
     static RenderSystem* CurrentOrNull();
 
     RenderBackend& Backend() noexcept { return *backend_; }
-    // Installs a backend; nullptr installs a fresh NullRenderBackend.
+    // Installs a backend; nullptr installs a fresh NullRenderBackend. The
+    // pictures the old one held in render textures are drawn again by the new
+    // one at the start of its first frame, each by the camera that drew it
+    // last (so a backend made again after the graphics context was lost shows
+    // the same previews).
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     // The installed backend when it is the null backend, else nullptr.
     NullRenderBackend* NullBackend() noexcept;
@@ -104,6 +109,8 @@ private:
     std::vector<Ref<ParticleSystem>> particleSystems_;
     std::vector<Ref<TrailRenderer>> trails_;
     std::vector<std::uint64_t> hooks_;
+    std::vector<Ref<RenderTexture>> drawnTargets_;  // render textures drawn into, once each
+    bool drawTargetsAgain_ = false;                 // a new backend holds none of their pictures
 
     // Kept from frame to frame, so that the render pass allocates nothing once
     // they have grown to the scene's size.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/base/echoed_value.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -234,7 +235,7 @@ SettingsMap SettingsDatabase::LoadValues(const std::filesystem::path& file) {
         if (!key || !std::holds_alternative<std::string>(*key)) continue;  // the primary key is TEXT NOT NULL
         std::string& name = std::get<std::string>(*key);
         if (!value) {
-            Log::Warning("Stored settings: the value of \"" + name + "\" in " + file.string() +
+            Log::Warning("Stored settings: the value of \"" + Echoed(name) + "\" in " + file.string() +
                          " is neither a text nor a whole number that fits; it reads as absent.");
             continue;
         }

@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/tween/tween_service.h"
+#include "game/ball/ball_view.h"
 #include "game/ball/block.h"
 #include "game/ball/block_layer_mask.h"
 #include "game/ball/collider_linker.h"
@@ -153,6 +154,7 @@ void Ball::CountExit() {
 
 void Ball::StartSlowdown() {
     forcedSpeed = GetSpeed();
+    if (auto* view = GetGameObject().GetComponent<BallView>()) view->Deflate();
     engine::TweenService::Current()
         .To<float>([this] { return forcedSpeed.value_or(0.0f); }, [this](float speed) { forcedSpeed = speed; }, 0.0f,
                    kSlowdownSeconds)

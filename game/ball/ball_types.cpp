@@ -2,7 +2,9 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ball/ball.h"
+#include "game/ball/ball_view.h"
 #include "game/ball/bezier_mover.h"
+#include "game/ball/block_reaction.h"
 #include "game/ball/collider_linker.h"
 #include "game/ball/curved_base_block.h"
 #include "game/ball/flat_reflector.h"
@@ -24,4 +26,6 @@ void RegisterBallTypes() {
     TypeRegistry::RegisterComponent<Gates>();
     TypeRegistry::RegisterComponent<CurvedBaseBlock>();
     TypeRegistry::RegisterComponent<BezierMover>();
+    TypeRegistry::RegisterComponent<BlockReaction>();
+    TypeRegistry::RegisterComponent<BallView>();
 }

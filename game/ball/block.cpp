@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
+#include "game/ball/block_reaction.h"
 
 Block* Block::Of(const engine::Transform* resolved) {
     return resolved ? resolved->GetGameObject().GetComponent<Block>() : nullptr;
@@ -22,6 +23,10 @@ void Block::Feedback() {
     } catch (...) {
         engine::Log::Error("The haptic pulse failed with an exception that carries no message.");
     }
+}
+
+void Block::React() {
+    if (auto* reaction = GetGameObject().GetComponent<BlockReaction>()) reaction->Play();
 }
 
 void Block::Reflect(engine::FieldVisitor& v) {

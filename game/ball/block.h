@@ -72,6 +72,9 @@ protected:
     // rumbling game controllers, never falling back to plain vibration. An
     // error from the haptic call is written to the error log and goes no further.
     virtual void Feedback();
+    // The block's look reacting to the ball: plays the BlockReaction on the
+    // block's object, when it has one. Presentation only.
+    void React();
 
     // Set in the editor; may be empty.
     engine::Ref<engine::AudioSource> audioSource;

@@ -14,6 +14,7 @@ void CurvedBaseBlock::Enter(Ball& ball, bool& isBlockCaptureControl) {
     isBlockCaptureControl = true;
     BallEntered.Invoke();
     Feedback();
+    React();
 }
 
 void CurvedBaseBlock::Execute(Ball& ball, bool& isEnded) {

@@ -21,6 +21,7 @@ void Gates::Enter(Ball& ball, bool& isBlockCaptureControl) {
     const engine::Transform* end = endPoint.Get();
     const glm::vec3 g = end ? end->Position() : GetTransform().Position();
     StartBallPath(ball, {m, b + f, m - f, g, m + f * 2.0f, g + engine::kUp});
+    React();
     End();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "game/ball/ball.h"
 #include "game/ball/ball_path.h"
+#include "game/ball/ball_view.h"
 #include "game/flow/game_root.h"
 
 namespace {
@@ -21,6 +22,8 @@ void Hole::Enter(Ball& ball, bool& isBlockCaptureControl) {
         GameRoot::Instance().Lose(UI::LoseReason::Hole);
     });
     isBlockCaptureControl = true;
+    React();
+    if (auto* view = ball.GetGameObject().GetComponent<BallView>()) view->Swallow();
 }
 
 void Hole::Execute(Ball&, bool& isEnded) { isEnded = false; }

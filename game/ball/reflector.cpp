@@ -30,6 +30,7 @@ void Reflector::OnCollision(Ball&) { isHit = true; }
 
 void Reflector::OnVisualCollision(Ball&) {
     Feedback();
+    React();
     if (ReflectorView* v = view.Get()) {
         v->Deform(hitDirection);
         v->VisualEffect();

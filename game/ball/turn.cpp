@@ -33,6 +33,7 @@ void Turn::Enter(Ball& ball, bool& isBlockCaptureControl) {
     }
     isBlockCaptureControl = true;
     Feedback();
+    React();
 }
 
 void Turn::Execute(Ball&, bool& isEnded) { isEnded = !rotateTween.IsActive() && !moveTween.IsActive(); }

@@ -146,6 +146,9 @@ LevelSource ParseLevelSource(const std::string& name, const std::string& text) {
             source.hasCamera = true;
             source.cameraY = std::stof(words[1]);
             inBoard = false;
+        } else if (key == "ways" && words.size() == 2 && words[1] == "several") {
+            source.severalWays = true;
+            inBoard = false;
         } else if (key == "board" && words.size() == 1) {
             inBoard = true;
         } else if (key == "reserve") {
@@ -160,7 +163,7 @@ LevelSource ParseLevelSource(const std::string& name, const std::string& text) {
                 throw std::runtime_error(where + ": every row needs " + std::to_string(source.rows.front().size()) + " cells");
             source.rows.push_back(words);
         } else {
-            throw std::runtime_error(where + ": expected location, limit, camera, board or reserve");
+            throw std::runtime_error(where + ": expected location, limit, camera, board, reserve or ways several");
         }
     }
     if (source.location.empty()) throw std::runtime_error(name + ": no location");

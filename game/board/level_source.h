@@ -14,6 +14,7 @@
 //     T> .  .
 //     o^ .  .
 //   reserve R M/             optional: blocks offered from the reserve area
+//   ways several             optional: the solver allows more than one essential solution
 //
 // A cell is one token: "." an empty cell, "_" no cell, or a block: a letter
 // for the kind, upper case when the player places it, lower case when it is
@@ -38,6 +39,7 @@ struct LevelSource {
     float cameraY = 0;
     std::vector<std::vector<std::string>> rows;  // far row first
     std::vector<std::string> reserve;
+    bool severalWays = false;  // "ways several": the level may be won in more than one essential way
 };
 
 // Throws std::runtime_error "<name>:<line>: <problem>" for a bad source.

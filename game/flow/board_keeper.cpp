@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/echoed_value.h"
 #include "engine/base/log.h"
 #include "engine/core/objects.h"
 #include "game/building/buildable_item.h"
@@ -41,7 +42,7 @@ void BoardKeeper::Restore(int level, const std::string& levelName) {
         const std::optional<SavedBoard> saved = SavedBoard::Parse(text);
         const auto fits = [&](const Placement& p) { return layout_.Fits(p) && layout_.SnapPoints()[p.snapPoint]->IsFree(); };
         if (!saved) {
-            engine::Log::Warning("The stored unfinished board ('" + text + "') cannot be read; it is dropped.");
+            engine::Log::Warning("The stored unfinished board ('" + engine::Echoed(text) + "') cannot be read; it is dropped.");
             data.ClearSavedBoard();
         } else if (saved->level != level) {
             engine::Log::Warning("The stored unfinished board is of level " + std::to_string(saved->level) +

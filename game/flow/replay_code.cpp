@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/echoed_value.h"
 #include "engine/base/errors.h"
 
 namespace {
@@ -61,8 +62,16 @@ float BitsFloat(std::uint32_t u) {
     return f;
 }
 
+// A character of a code as a message shows it: escaped unless printable ASCII.
+std::string OneCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return engine::Echoed(std::string_view(&c, 1));
+    static constexpr char kHex[] = "0123456789abcdef";
+    return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xf];
+}
+
 [[noreturn]] void Damaged(std::string_view text, const std::string& why) {
-    throw engine::Error("The replay code '" + std::string(text) + "' is damaged (" + why + "); check it and try again.");
+    throw engine::Error("The replay code '" + engine::Echoed(text) + "' is damaged (" + why + "); check it and try again.");
 }
 
 }  // namespace
@@ -106,7 +115,7 @@ ReplayCode ReplayCode::Parse(std::string_view text) {
         if (c == '-' || c == ' ') continue;
         const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
         const char* at = upper != '\0' ? std::strchr(kAlphabet, upper) : nullptr;
-        if (!at) Damaged(text, std::string("'") + c + "' is not one of its letters or digits");
+        if (!at) Damaged(text, "'" + OneCharacter(c) + "' is not one of its letters or digits");
         const auto value = static_cast<std::uint32_t>(at - kAlphabet);
         for (int i = 4; i >= 0; --i) bits.push_back((value >> i) & 1u);
         ++symbols;

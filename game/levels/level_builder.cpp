@@ -7,6 +7,7 @@
 #include <numeric>
 #include <variant>
 
+#include "engine/base/echoed_value.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/core/random.h"
@@ -107,7 +108,7 @@ std::vector<LevelData> LevelBuilder::GetRandomizedLevels(const std::vector<Level
         auto stored = engine::StoredSettings::Backend().Find(RANDOM_LEVELS_KEY);
         const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
         if (stored && !(text && text->empty()))
-            engine::Log::Warning("The stored level order '" + (text ? *text : std::string("(a number)")) +
+            engine::Log::Warning("The stored level order '" + (text ? engine::Echoed(*text) : std::string("(a number)")) +
                                  "' is not an order of " + std::to_string(source.size()) +
                                  " levels; a new one is made.");
         order = GenerateNewRandomTable(source);

@@ -6,12 +6,15 @@
 #include "game/ui/hint_motion.h"
 #include "game/ui/orientation_layout.h"
 #include "game/ui/exit_counter.h"
+#include "game/ui/camera_motion.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
 #include "game/ui/press_sound.h"
 #include "game/ui/replay_code_label.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/result_screen_motion.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/share_button.h"
 #include "game/ui/sound_switcher.h"
@@ -20,6 +23,9 @@
 void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UIRoot>();
     engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
+    engine::TypeRegistry::RegisterComponent<UI::ResultScreenMotion>();
+    engine::TypeRegistry::RegisterComponent<UI::ConfettiBurst>();
+    engine::TypeRegistry::RegisterComponent<CameraMotion>();
     engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();

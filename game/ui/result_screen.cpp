@@ -9,6 +9,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/ui/lose_reason_text.h"
+#include "game/ui/camera_motion.h"
+#include "game/ui/result_screen_motion.h"
 
 namespace UI {
 
@@ -24,6 +26,7 @@ void ResultScreen::Show(ResultScreenData showData) {
     const bool isWin = showData.IsWin;
     currentData = std::move(showData);
     GetGameObject().SetActive(true);
+    if (auto* motion = GetGameObject().GetComponent<ResultScreenMotion>()) motion->Play(isWin);
     if (engine::AudioSource* source = audioSource.Get()) {
         const engine::Ref<engine::AudioClip>& sound = isWin ? winSound : loseSound;
         if (sound) source->PlayOneShot(sound);
@@ -33,6 +36,7 @@ void ResultScreen::Show(ResultScreenData showData) {
 void ResultScreen::Hide() { GetGameObject().SetActive(false); }
 
 void ResultScreen::OnNextButtonClick() {
+    if (currentData && currentData->NextButtonCallback) CameraMotion::SettleNextLevel();
     if (currentData && currentData->NextButtonCallback) currentData->NextButtonCallback();
 }
 

@@ -150,7 +150,7 @@ TEST_F(SdlPlay, TouchesThroughSdlWinTheFirstLevelAndItsResultScreenStartsTheSeco
     ASSERT_TRUE(screen->CurrentData() && screen->CurrentData()->IsWin);
     auto* header = screen->GetTransform().Find("Header")->GetGameObject().GetComponent<engine::Text>();
     EXPECT_EQ(header->GetText(), "LEVEL COMPLETE");
-    finger.Frames(2);
+    finger.Frames(40);  // the screen comes in over 0.6 s
     // The drawn button: its green where the result screen's continue button stands.
     auto* button = screen->GetGameObject().GetComponentInChildren<engine::Button>();
     glm::ivec2 size;

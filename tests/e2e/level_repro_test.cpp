@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/solve/level_proof.h"
+#include "app/solve/level_report.h"
+#include "app/solve/level_rules.h"
 #include "app/solve/parallel_plays.h"
 #include "app/solve/physics_play.h"
 #include "tests/e2e/scratch_project.h"
@@ -90,6 +94,28 @@ TEST(LevelRepro, TheSolverRefusesATubeOverSomethingAndProvesALevelWithNothingToP
     EXPECT_EQ(nothing.search.fillings, 1u);
     EXPECT_EQ(nothing.Won(), 1u);
     EXPECT_FALSE(nothing.results.empty()) << "the launch alone was played";
+}
+
+TEST(LevelReport, ShowsTheTableTheCurveAndWhatEachLevelBreaks) {
+    const ScratchProject project;
+    std::vector<solve::LevelProof> proofs = {
+        Prove(project, "Repro_Easy", "location Meadow\nlimit 4\nboard\n  h . g\n  T> . T^\n  o^ . .\n", 4),
+        Prove(project, "Repro_Nothing", "location Meadow\nlimit 3\nboard\n  g\n  .\n  o^\n", 3),
+    };
+    proofs[0].level.number = 1;
+    proofs[1].level.number = 2;
+    proofs[1].failures.push_back("a fault <to show>");
+    const std::vector<std::string> curve = solve::BrokenCurveRules(proofs);
+    ASSERT_FALSE(curve.empty()) << "a level with nothing to place falls far below the one before";
+    const std::string page = (project.Root() / "report.html").string();
+    std::string error;
+    // No game to take pictures with: the page says so per level.
+    ASSERT_TRUE(solve::WriteReport(page, proofs, curve, (project.Root() / "no-game").string(), 1, error)) << error;
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* part : {"<svg", "Repro_Easy", "Repro_Nothing", "FAILED", "a fault &lt;to show&gt;", "no picture",
+                             "the difficulty falls from"})
+        EXPECT_NE(html.find(part), std::string::npos) << part;
 }
 
 }  // namespace

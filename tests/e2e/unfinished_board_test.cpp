@@ -230,6 +230,8 @@ TEST_F(UnfinishedBoard, AStoredBoardThatDoesNotFitTheLevelIsDroppedWithAWarning)
         {other + fingerprint + ";0:0", "is of level " + std::to_string(level + 1) + ", not of " + Level()},
         {here + fingerprint + ";0:0,0:1", "cannot be read"},
         {"two blocks", "cannot be read"},
+        // A huge damaged value with control characters: the line stays short and one line.
+        {"\x1b[2J" + std::string(10 * 1024 * 1024, '7') + "\n", "cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -248,8 +250,10 @@ TEST_F(UnfinishedBoard, AStoredBoardThatDoesNotFitTheLevelIsDroppedWithAWarning)
         }
         EXPECT_TRUE(placements.empty());
         ASSERT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
-        EXPECT_NE(log->Lines(engine::LogLevel::Warning)[0].find(c.warning), std::string::npos)
-            << log->Lines(engine::LogLevel::Warning)[0];
+        const std::string line = log->Lines(engine::LogLevel::Warning)[0];
+        EXPECT_NE(line.find(c.warning), std::string::npos) << line.substr(0, 300);
+        EXPECT_LT(line.size(), 400u);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
         EXPECT_FALSE(PlayerData::Instance().HasSavedBoard());
         EXPECT_EQ(LevelStarts(*log.operator->()), 1u);
     }

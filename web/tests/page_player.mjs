@@ -3,6 +3,7 @@
 // raw DevTools connection (Input.dispatchTouchEvent), as a finger would.
 // Every wait is on the page's state, never on a clock.
 import assert from 'node:assert/strict';
+import * as ZLIB from 'node:zlib';
 
 const kWait = 60_000;
 
@@ -73,3 +74,37 @@ export async function EmulateVisibility(context) {
   });
 }
 export const SetHidden = (page, hidden) => page.evaluate((value) => window.deflectSetHidden(value), hidden);
+
+// A PNG screenshot's pixels (8-bit RGB or RGBA, as Chromium writes them):
+// { width, height, channels, pixels }.
+export function DecodePng(png) {
+  const { inflateSync } = ZLIB;
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0), height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'an 8-bit PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels, 'an RGB or RGBA PNG');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels, pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0, b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (line[x] + predictor) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}

@@ -66,6 +66,11 @@ EM_JS(void, deflect_audio_follow_page, (), {
     };
 });
 
+// Module.deflectWake(): the page's way to start the frames again.
+EM_JS(void, deflect_page_wake_hook, (), {
+    Module.deflectWake = function () { _deflect_platform_wake(); };
+});
+
 EM_JS(int, deflect_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
@@ -79,6 +84,7 @@ InputState* Input() {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     InputState* input = Input();
     if (!input || !g_platform) return EM_TRUE;
+    g_platform->Wake();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
@@ -99,6 +105,7 @@ int Button(unsigned short button) { return button == 0 ? 0 : button == 2 ? 1 : 2
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     InputState* input = Input();
     if (!input || !g_platform) return EM_FALSE;
+    g_platform->Wake();
     glm::vec2 p = g_platform->ToScreen(event->clientX, event->clientY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN: input->Enqueue(InputEvent::MouseDown(p, Button(event->button))); return EM_TRUE;
@@ -112,8 +119,34 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
-EM_BOOL OnContextLost(int, const void*, void*) {
-    Log::Error("The browser took the WebGL2 context away; reload the page to draw again.");
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    if (g_platform) g_platform->Wake();
+    return EM_FALSE;
+}
+
+// clang-format off
+// The lost context's objects are gone: its names are dropped from the GL
+// layer's tables, so that releasing them later calls nothing on the new one.
+EM_JS(void, deflect_gl_forget_objects, (), {
+    ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos', 'queries', 'samplers',
+     'transformFeedbacks', 'syncs'].forEach(function (table) { if (GL[table]) GL[table] = []; });
+    GL.stringCache = {};
+    GL.stringiCache = {};
+});
+
+EM_JS(void, deflect_page_context, (int lost), {
+    var hook = lost ? Module.onContextLost : Module.onContextRestored;
+    if (hook) hook();
+});
+// clang-format on
+
+EM_BOOL HandleContextLost(int, const void*, void*) {
+    if (g_platform) g_platform->OnContextLost();
+    return EM_TRUE;  // prevents the default: the browser may give the context back
+}
+
+EM_BOOL HandleContextRestored(int, const void*, void*) {
+    if (g_platform) g_platform->OnContextRestored();
     return EM_TRUE;
 }
 
@@ -143,6 +176,10 @@ WebPlatform::WebPlatform() {
     emscripten_webgl_make_context_current(context_);
 
     g_platform = this;
+    // The page's game never ends by itself: without this hold, the runtime
+    // (built to exit when main's work is done, as under node) would end the
+    // first time the frame callback is paused for a rest or a hidden page.
+    EM_ASM({ runtimeKeepalivePush(); });
     mobile_ = deflect_coarse_pointer() != 0;
     Resize();
 
@@ -154,7 +191,10 @@ WebPlatform::WebPlatform() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
-    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
+    deflect_page_wake_hook();
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, HandleContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, HandleContextRestored);
     deflect_audio_follow_page();
 }
 
@@ -205,8 +245,48 @@ glm::vec2 WebPlatform::ToPage(glm::vec2 screen) const {
 void WebPlatform::OnVisibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    if (hidden) emscripten_pause_main_loop();
-    else emscripten_resume_main_loop();
+    if (hidden) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    // Shown again: frames run (a rest taken before is over), unless the picture is still lost.
+    resting_ = false;
+    events_ = true;
+    if (!contextLost_) emscripten_resume_main_loop();
+}
+
+void WebPlatform::OnContextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    Log::Warning("The browser took the WebGL2 context away; the game waits until it gives it back.");
+    emscripten_pause_main_loop();
+    deflect_page_context(1);
+}
+
+void WebPlatform::OnContextRestored() {
+    if (!contextLost_) return;
+    contextLost_ = false;
+    restored_ = true;
+    events_ = true;
+    resting_ = false;
+    deflect_gl_forget_objects();
+    emscripten_webgl_make_context_current(context_);
+    Log::Info("The browser gave the WebGL2 context back; the picture is made again.");
+    deflect_page_context(0);
+    if (!hidden_) emscripten_resume_main_loop();
+}
+
+void WebPlatform::Rest() {
+    if (resting_ || hidden_) return;
+    resting_ = true;
+    emscripten_pause_main_loop();
+}
+
+void WebPlatform::Wake() {
+    events_ = true;
+    if (!resting_) return;
+    resting_ = false;
+    if (!hidden_ && !contextLost_) emscripten_resume_main_loop();
 }
 
 bool WebPlatform::SetClipboardText(const std::string& text) {
@@ -223,3 +303,7 @@ bool WebPlatform::SetClipboardText(const std::string& text) {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void deflect_platform_wake() {
+    if (engine::g_platform) engine::g_platform->Wake();
+}

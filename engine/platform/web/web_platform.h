@@ -13,6 +13,20 @@
 // page shows again. The frame loop bounds one frame's time, so the hidden
 // time does not count.
 //
+// Rest: once the game has settled (nothing moving, nothing new to draw) the
+// app calls Rest(), which stops the browser's frame callback, so a page at
+// rest costs nothing; the picture stays on the canvas. Input, a resize, the
+// page being shown again or Wake() (the page's Module.deflectWake(), for
+// example after the graphics context came back) starts the frames again.
+//
+// Graphics context loss: when the browser takes the WebGL2 context away the
+// frames stop (the game stays where it was) and the page shows "Restoring
+// the picture…" (Module.onContextLost). When it gives the context back, the
+// GL object names of the lost context are forgotten (nothing of the old
+// context is called again) and TakeContextRestored() tells the app, which
+// makes every GL resource again, before the frames go on
+// (Module.onContextRestored hides the notice).
+//
 // Sound: emscripten's OpenAL plays through Web Audio, which browsers start
 // only from a player's gesture; every gesture resumes it until it runs.
 //
@@ -51,6 +65,28 @@ public:
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
     bool Hidden() const noexcept { return hidden_; }
 
+    // Stops the frame callback until the next wake (see the header comment).
+    void Rest();
+    bool Resting() const noexcept { return resting_; }
+    // Something happened that the game must see: frames run again.
+    void Wake();
+    bool ContextLost() const noexcept { return contextLost_; }
+    // True once after the context came back: the app makes its GL resources again.
+    bool TakeContextRestored() noexcept {
+        bool restored = restored_;
+        restored_ = false;
+        return restored;
+    }
+    void OnContextLost();
+    void OnContextRestored();
+
+    // True when input, a resize or a wake came since the last call.
+    bool TakeEvents() noexcept {
+        bool any = events_;
+        events_ = false;
+        return any;
+    }
+
     // For the callbacks of the html5 API.
     void OnVisibility(bool hidden);
     glm::vec2 ToScreen(double cssX, double cssY) const;
@@ -67,6 +103,10 @@ private:
     glm::vec4 safeArea_{0.0f};
     bool mobile_ = false;
     bool hidden_ = false;
+    bool resting_ = false;
+    bool contextLost_ = false;
+    bool restored_ = false;
+    bool events_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/owned_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless/headless_world.h"
@@ -89,6 +90,32 @@ protected:
     engine::Scene& scene = engine::SceneManager::CreateScene("Test");
     engine::Mesh& cube = engine::OwnedAssets::Create<engine::Mesh>("Cube", engine::MeshBuilder::Box());
 };
+
+// A new backend (made again after the graphics context was lost) holds none
+// of the old one's pictures: its first frame draws every render texture
+// again with the camera that drew it last, once, before the screen.
+TEST_F(RenderFrames, ANewBackendDrawsTheRenderTexturesAgainInItsFirstFrame) {
+    auto& own = Block("own", {5000, 0, 0}, cube);
+    auto& camera = CameraAt("stage camera", {5000, 4, -6}, {5000, 0, 0});
+    auto& texture = engine::OwnedAssets::Create<engine::RenderTexture>(64, 64, 0);
+    camera.SetTargetTexture(&texture);
+    camera.Render();
+    camera.SetEnabled(false);
+    auto& gone = engine::OwnedAssets::Create<engine::RenderTexture>(64, 64, 0);
+    auto& goneCamera = CameraAt("gone camera", {0, 4, -6}, {0, 0, 0});
+    goneCamera.SetTargetTexture(&gone);
+    goneCamera.Render();
+    engine::Destroy(&goneCamera.GetGameObject());
+    engine.Frame(1.0 / 60.0);
+
+    engine::RenderSystem::Current().SetBackend(nullptr);
+    engine.Frame(1.0 / 60.0);
+    ASSERT_EQ(Recorder().Views().size(), 1u) << "only the live texture with a live camera";
+    EXPECT_EQ(Recorder().Views().front().target, texture.Id());
+    EXPECT_EQ(Recorder().Views().front().sources, std::vector<ObjectId>{own.Id()});
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(Recorder().TotalViews(), 1u) << "once";
+}
 
 TEST_F(RenderFrames, EnabledCamerasDrawTargetsFirstThenByDrawOrder) {
     auto& main = CameraAt("main", {0, 0, -10}, {0, 0, 0});

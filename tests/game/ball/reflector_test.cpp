@@ -133,10 +133,10 @@ TEST_F(Reflectors, AHitGivesFeedbackASquashAndAFlashOnTheBlocksOwnMaterial) {
     StepUntil([&] { return ball.BlocksLeft() == 1; }, 200, "the first bounce");
     world.Step();  // the contact is reported after the step of the touch
 
-    // Feedback: one soft-impact pulse owned by the block.
+    // Feedback: one pulse owned by the block, of the template's type (a medium knock).
     const auto& pulses = engine::Haptics::Recorder()->Pulses();
     ASSERT_EQ(pulses.size(), 1u);
-    EXPECT_EQ(pulses[0].type, engine::HapticType::SoftImpact);
+    EXPECT_EQ(pulses[0].type, engine::HapticType::MediumImpact);
     EXPECT_FALSE(pulses[0].options.fallbackToVibration);
     EXPECT_TRUE(pulses[0].options.rumbleController);
     EXPECT_EQ(pulses[0].owner, north.Id());

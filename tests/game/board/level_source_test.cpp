@@ -80,8 +80,10 @@ TEST(LevelSource, ABadSourceSaysWhereAndWhat) {
         {"location Meadow\nlimit 4\nboard\n  o^ .\nreserve t>\n", "Level_3:5: a reserve block is one the player places"},
         {"location Meadow\nboard\n  o^ g\n", "Level_3: no exit limit"},
         {"limit 3\nboard\n  o^ g\n", "Level_3: no location"},
-        {"location Meadow\nlimit 3\nwidth 3\n", "Level_3:3: expected location, limit, camera, board or reserve"},
+        {"location Meadow\nlimit 3\nwidth 3\n", "Level_3:3: expected location, limit, camera, board, reserve or ways several"},
+        {"location Meadow\nlimit 3\nways many\n", "Level_3:3: expected location"},
     };
+    EXPECT_TRUE(ParseLevelSource("Level_3", "location Meadow\nlimit 3\nways several\nboard\n  o^ g\n").severalWays);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {

@@ -73,6 +73,12 @@ TEST(ReplayCode, EveryMistypedCutOrLengthenedCodeIsRefusedAsDamaged) {
     std::swap(swapped[0], swapped[2]);
     if (swapped != text) EXPECT_NE(Refusal(swapped).find("is damaged"), std::string::npos) << swapped;
     EXPECT_EQ(Refusal("22O2"), "The replay code '22O2' is damaged ('O' is not one of its letters or digits); check it and try again.");
+    // What the refusal echoes of a code is short and one line, whatever was pasted.
+    EXPECT_EQ(Refusal("2\x1b[2J"), "The replay code '2\\x1b[2J' is damaged ('\\x1b' is not one of its letters or digits); "
+                                   "check it and try again.");
+    const std::string pasted = "2" + std::string(100000, '2') + "\n";
+    EXPECT_EQ(Refusal(pasted), "The replay code '" + std::string(200, '2') + "... (100002 bytes in all)' is damaged ('\\n' is "
+                               "not one of its letters or digits); check it and try again.");
 }
 
 TEST(ReplayCode, ValuesTheCodeCannotHoldAreRefusedWhenWriting) {
