@@ -44,8 +44,14 @@
 namespace engine {
 
 struct GlRenderSettings {
-    // Samples per pixel asked for; fewer (down to none) when the context offers fewer.
+    // Samples per pixel asked for; fewer (down to none) when the context offers
+    // fewer, and at most kDenseScreenSamples (none) on a screen of at least
+    // kDenseScreenPixels: a phone's 3x screen has pixels too small for the
+    // smoothing to show, and filling and resolving the samples was most of a
+    // frame's cost on a software driver.
     int msaaSamples = 4;
+    static constexpr int kDenseScreenPixels = 1500000;
+    static constexpr int kDenseScreenSamples = 0;
     // Cameras onto the screen that clear their colour get a soft vertical
     // gradient made from their background colour instead of a flat fill.
     bool backgroundGradient = true;
@@ -71,6 +77,7 @@ public:
     void EndFrame() override;
 
     // The samples per pixel in use (0: no multisampling).
+    // The samples per pixel of the screen's scene (as chosen for the last frame's screen size).
     int MsaaSamples() const noexcept { return samples_; }
     const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
     std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
@@ -97,7 +104,7 @@ private:
     // Counts a screen view and tells whether it can be left as drawn last frame.
     bool SkipUnchanged(const ViewDraw& view);
     void DrawItems(const ViewDraw& view, bool depthBuffer);
-    void DrawBackground(const glm::vec4& color);
+    void DrawBackground(const glm::vec4& color, bool depthBuffer);
     void Composite();
     void DrawBatch(const ScreenBatch& batch);
     void UseBlend(int mode);
@@ -105,6 +112,7 @@ private:
 
     GlRenderSettings settings_;
     int samples_ = 0;
+    int maxSamples_ = 0;  // what the settings and the context allow
     GLint windowFramebuffer_ = 0;
     GlProgram lit_, unlit_, vertexColor_, screen_, background_;
     GlMeshCache meshes_;
