@@ -241,11 +241,16 @@ void GameApp::Frame() {
         // the render textures are drawn again (the build panel's previews).
         auto renderer = std::make_unique<engine::GlRenderBackend>();
         renderer_ = renderer.get();
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
         engine::RenderSystem::Current().SetBackend(std::move(renderer));
     }
     bool events = web->TakeEvents() || autoplayer_ || (replayer_ && !replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
+    const double dt = lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6;
+    // A slow phone draws the scene coarser (the interface stays sharp); a fast one finer again.
+    if (lastCounter_ != 0 && sceneScale_.Note(dt))
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
+    RunEngineFrame(dt);
     lastCounter_ = now;
     rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events, renderer_->LastFrameChanged()});
     if (rest_.Resting()) {

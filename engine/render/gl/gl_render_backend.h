@@ -45,8 +45,8 @@ namespace engine {
 
 struct GlRenderSettings {
     // Samples per pixel asked for; fewer (down to none) when the context offers
-    // fewer, and at most kDenseScreenSamples (none) on a screen of at least
-    // kDenseScreenPixels: a phone's 3x screen has pixels too small for the
+    // fewer, and for the screen's scene at most kDenseScreenSamples (none) on a
+    // screen of at least kDenseScreenPixels (render textures keep theirs): a phone's 3x screen has pixels too small for the
     // smoothing to show, and filling and resolving the samples was most of a
     // frame's cost on a software driver.
     int msaaSamples = 4;
@@ -76,9 +76,17 @@ public:
     void DrawScreen(const ScreenBatch& batch) override;
     void EndFrame() override;
 
-    // The samples per pixel in use (0: no multisampling).
-    // The samples per pixel of the screen's scene (as chosen for the last frame's screen size).
+    // The samples per pixel in use (0: no multisampling), as chosen for the
+    // last frame's screen size.
     int MsaaSamples() const noexcept { return samples_; }
+    // How finely the screen cameras' scene is drawn: its framebuffer is
+    // `scale` (0.25 to 1) of the screen's size in each direction, scaled up
+    // when composited, and multisampled only with `multisample`. The
+    // interface's batches and render textures are drawn as before, at full
+    // size. A change redraws the next frame.
+    void SetSceneScale(float scale, bool multisample);
+    float SceneScale() const noexcept { return sceneScale_; }
+    bool SceneMultisampled() const noexcept { return sceneMultisample_ && samples_ > 0; }
     const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
     std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
     // The digest of what the last finished frame drew (see FrameSignature).
@@ -113,6 +121,8 @@ private:
     GlRenderSettings settings_;
     int samples_ = 0;
     int maxSamples_ = 0;  // what the settings and the context allow
+    float sceneScale_ = 1.0f;
+    bool sceneMultisample_ = true;
     GLint windowFramebuffer_ = 0;
     GlProgram lit_, unlit_, vertexColor_, screen_, background_;
     GlMeshCache meshes_;
