@@ -8,6 +8,7 @@
 #include "game/building/drawer_item.h"
 #include "game/building/hand_view.h"
 #include "game/building/panel_rows.h"
+#include "game/building/reset_button.h"
 #include "game/building/preview_drawer.h"
 #include "game/building/snap_point.h"
 
@@ -21,4 +22,5 @@ void RegisterBuildingTypes() {
     engine::TypeRegistry::RegisterComponent<DrawerItem>();
     engine::TypeRegistry::RegisterComponent<Core::HandView>();
     engine::TypeRegistry::RegisterComponent<UI::PanelRows>();
+    engine::TypeRegistry::RegisterComponent<Core::ResetButton>();
 }
