@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/autoplayer.h"
 #include "app/replay_player.h"
@@ -81,6 +82,22 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
 }  // namespace
 
 namespace {
+
+// Where the start-up check keeps its scenes' verdicts between runs: the data
+// folder of a native build (a replay leaves the data folder alone).
+std::filesystem::path KeptVerdictsFile(bool replay) {
+#ifdef __EMSCRIPTEN__
+    (void)replay;
+    return {};
+#else
+    if (replay) return {};
+    try {
+        return engine::DataFolder::Path() / "content_verdicts.txt";
+    } catch (const std::exception&) {
+        return {};  // the check builds every scene
+    }
+#endif
+}
 
 #ifndef __EMSCRIPTEN__
 // The pulses' strengths and lengths; the built-in ones when the file cannot be read.
@@ -161,7 +178,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
     if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
     // Every shipped file is read once now: a broken install shows before its first level.
     LevelBuilder::ClearChoice();
-    const auto& faults = engine::ContentCheck::Run();
+    const auto& faults = engine::ContentCheck::Run(KeptVerdictsFile(!options_.replay.empty()));
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
     engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : nullptr;
@@ -224,11 +241,16 @@ void GameApp::Frame() {
         // the render textures are drawn again (the build panel's previews).
         auto renderer = std::make_unique<engine::GlRenderBackend>();
         renderer_ = renderer.get();
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
         engine::RenderSystem::Current().SetBackend(std::move(renderer));
     }
     bool events = web->TakeEvents() || autoplayer_ || (replayer_ && !replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-    RunEngineFrame(lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6);
+    const double dt = lastCounter_ == 0 ? kFixedFrameTime : static_cast<double>(now - lastCounter_) / 1e6;
+    // A slow phone draws the scene coarser (the interface stays sharp); a fast one finer again.
+    if (lastCounter_ != 0 && sceneScale_.Note(dt))
+        renderer_->SetSceneScale(sceneScale_.Step().scale, sceneScale_.Step().multisample);
+    RunEngineFrame(dt);
     lastCounter_ = now;
     rest_.Note(engine::FrameActivity{engine::EngineHasWork(*engine_), events, renderer_->LastFrameChanged()});
     if (rest_.Resting()) {

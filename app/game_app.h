@@ -23,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/platform/frame_rest.h"
+#include "engine/render/render_scale_governor.h"
 
 namespace engine {
 class DataFolderLock;
@@ -116,6 +117,9 @@ private:
     bool contentBroken_ = false;
 
     engine::FrameRest rest_;
+#ifdef __EMSCRIPTEN__
+    engine::RenderScaleGovernor sceneScale_;  // the scene's resolution follows the frame time
+#endif
     std::uint64_t lastCounter_ = 0;  // 0: the clock starts again at the next frame
     bool redrawRequested_ = true;
     bool pictureChanged_ = false;

@@ -15,6 +15,8 @@
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/platform/web/web_platform.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/stored_settings.h"
 #include "game/flow/game_root.h"
 #include "game/flow/game_states.h"
@@ -36,6 +38,10 @@ nlohmann::json State() {
     out["level"] = LevelBuilder::CurrentLevel();
     out["resting"] = web->Resting();
     out["frames"] = engine::Time::FrameCount();
+    if (auto* gl = dynamic_cast<engine::GlRenderBackend*>(&engine::RenderSystem::Current().Backend())) {
+        out["sceneScale"] = gl->SceneScale();
+        out["sceneMultisampled"] = gl->SceneMultisampled();
+    }
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     out["state"] = root ? nlohmann::json(ToString(root->CurrentState())) : nlohmann::json(nullptr);

@@ -2,7 +2,8 @@
 # Starts two copies of the headless game on one data folder at the same moment,
 # ROUNDS times on an empty folder and ROUNDS times on a folder already played,
 # and checks each round: one copy plays, the other says the folder is taken
-# (exit 6) and leaves it alone; no progress is lost; nothing is moved aside.
+# (exit 6) and leaves it alone; no progress is lost (when both play, the
+# stored level must hold both copies' levels); nothing is moved aside.
 #   tools/probe_two_instances.sh [GAME_EXECUTABLE] [ROUNDS]
 # Prints one line per round and the totals; exits 1 when any round failed.
 set -uo pipefail
@@ -27,7 +28,7 @@ PY
 
 failed=0
 for kind in empty played; do
-  overlapped=0 sequential=0 bad=0
+  overlapped=0 both=0 bad=0
   for round in $(seq 1 "$ROUNDS"); do
     data="$WORK/$kind-$round"
     mkdir -p "$data"
@@ -56,7 +57,7 @@ for kind in empty played; do
       overlapped=$((overlapped + 1))
       expected=$((before + 2))
     elif [ $rc_a = 0 ] && [ $rc_b = 0 ]; then
-      sequential=$((sequential + 1))  # one ended before the other began: both played
+      both=$((both + 1))  # both played: sound only if one ended before the other began
       expected=$((before + 4))
     else
       verdict="exit codes $rc_a and $rc_b"
@@ -67,6 +68,6 @@ for kind in empty played; do
     [ "$verdict" = ok ] || { bad=$((bad + 1)); failed=1; }
     echo "$kind round $round: level $before -> $after, exits $rc_a/$rc_b: $verdict"
   done
-  echo "== $kind folder: $ROUNDS rounds, $overlapped with one copy refused, $sequential one after the other, $bad failed"
+  echo "== $kind folder: $ROUNDS rounds, $overlapped with one copy refused, $both with both playing, $bad failed"
 done
 exit $failed

@@ -19,12 +19,13 @@ function Stat(file) {
   }
 }
 
-// Starts the server; resolves to it once it listens. `onRequest(request)`,
-// when given, hears of every request (the tests count what is fetched).
+// Starts the server; resolves to it once it listens. `onRequest(request,
+// response)`, when given, hears of every request (the benchmark counts what
+// is sent).
 export function Serve(siteDir, port = 0, onRequest = null) {
   const root = resolve(siteDir);
   const server = createServer((request, response) => {
-    if (onRequest) onRequest(request);
+    if (onRequest) onRequest(request, response);
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);

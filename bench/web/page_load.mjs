@@ -1,67 +1,159 @@
 // Page-load benchmark of the browser build, beside a bare emscripten WebGL2
-// program built in the same run (build/web/app/bare.html): what the first
-// load fetches (raw, gzip -9 and brotli 11 of each file), and the time from
-// navigation to the first drawn frame in headless Chromium (median of runs,
-// a fresh profile each, so nothing is cached).
+// program built in the same run (build/web/app/bare.html), as a slow phone
+// sees them: headless Chromium as a 390 x 844 phone at device scale 3, a
+// fresh profile for every load (cold cache), DevTools' "Fast 3G" network
+// (562.5 ms round trip, 1.44 Mb/s down, 675 kb/s up) and 4x CPU throttling.
+// Each page is served by the project's server (serve.mjs) and by Debian's
+// nginx with the shipped rules (both sending the precompressed files).
+//
+// It prints, per page and server, the median of RUNS loads: bytes on the
+// wire (every response body the server sent for the load, the service
+// worker's included), the time from navigation to the
+// first drawn frame, and for the game to the Building phase. Then the game's
+// rolling frame rate under the same CPU throttling: level 1 played by touch,
+// frames counted while the ball rolls, with the scene scale it ended on.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [BARE_DIR] [RUNS]
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { LaunchPhone } from '../../web/phone_browser.mjs';
 import { Serve } from '../../web/serve.mjs';
+import { NginxRules } from '../../web/site_rules.mjs';
+import { StartNginx } from '../../web/tests/nginx.mjs';
+import { Player } from '../../web/tests/page_player.mjs';
 
-const [site = 'build-web', bare = 'build/web/app', runs = '5'] = process.argv.slice(2);
+const [site = 'build-web', bareBuild = 'build/web/app', runs = '5'] = process.argv.slice(2);
+const kFast3g = { offline: false, latency: 562.5, downloadThroughput: (1.6 * 1024 * 1024 / 8) * 0.9,
+                  uploadThroughput: (750 * 1024 / 8) * 0.9 };
+const kCpuSlowdown = 4;
 
-async function Load(dir, path, waitGame) {
-  const server = await Serve(dir, 0);
-  const { context, close } = await LaunchPhone();
-  const fetched = new Set();
-  context.on('request', (request) => {
-    // The page's own loads; the service worker's copy for offline play comes after the first frame.
-    if (!request.serviceWorker()) fetched.add(new URL(request.url()).pathname);
-  });
-  const page = context.pages()[0] ?? await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/${path}`);
-  await page.waitForFunction(() => window.deflect && window.deflect.firstFrameAt > 0, null, { timeout: 60000, polling: 'raf' });
-  const firstFrame = await page.evaluate(() => window.deflect.firstFrameAt);
-  let building = null;
-  if (waitGame) {
-    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._deflect_page_state())).state === 'Building',
-      null, { timeout: 60000, polling: 'raf' });
-    building = await page.evaluate(() => performance.now());
-  }
-  await close();
-  server.close();
-  return { firstFrame, building, files: [...fetched].filter((p) => !p.endsWith('favicon.ico')) };
+// The bare program as a site of its own, precompressed like the game's.
+const bare = mkdtempSync(join(tmpdir(), 'deflect-bare-'));
+for (const name of readdirSync(bareBuild).filter((n) => /^bare(\.html|_webgl2\.(js|wasm))$/.test(n))) {
+  copyFileSync(join(bareBuild, name), join(bare, name));
+}
+for (const name of readdirSync(bare)) {
+  const bytes = readFileSync(join(bare, name));
+  writeFileSync(join(bare, `${name}.br`), brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
+  writeFileSync(join(bare, `${name}.gz`), gzipSync(bytes, { level: 9 }));
+}
+writeFileSync(`${bare}.nginx.conf`, NginxRules());
+
+async function Throttled(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kFast3g);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: kCpuSlowdown });
+  return cdp;
 }
 
-function Sizes(dir, files) {
-  const rows = files.map((path) => {
-    const bytes = readFileSync(join(dir, path === '/' ? 'index.html' : path.slice(1)));
-    return {
-      file: path, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length,
-      brotli: brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length,
-    };
-  });
-  const total = rows.reduce((t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli }), { raw: 0, gzip: 0, brotli: 0 });
-  return { rows, total };
+async function Load({ origin, sent }, path, game) {
+  const { context, close } = await LaunchPhone();
+  const before = sent();
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await Throttled(context, page);
+    await page.goto(`${origin}/${path}`, { timeout: 180_000 });
+    await page.waitForFunction(() => window.deflect && window.deflect.firstFrameAt > 0, null, { timeout: 180_000, polling: 100 });
+    const firstFrame = await page.evaluate(() => window.deflect.firstFrameAt);
+    let building = null;
+    if (game) {
+      await page.waitForFunction(() => window.deflect.started &&
+        JSON.parse(Module.UTF8ToString(Module._deflect_page_state())).state === 'Building', null, { timeout: 180_000, polling: 100 });
+      building = await page.evaluate(() => performance.now());
+      // The service worker's copies for offline play belong to the first visit too.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 180_000, polling: 100 });
+    }
+    return { firstFrame, building, wire: sent() - before };
+  } finally {
+    await close();
+  }
+}
+
+// Level 1 by touch under CPU throttling; frames per second while the ball rolls.
+async function RollingRate(origin) {
+  const { context, close } = await LaunchPhone();
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(`${origin}/`);
+    const player = Player(page);
+    await player.waitFor('the Building phase', "s.state === 'Building'");
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: kCpuSlowdown });
+    // Watch the game's phase from inside the page, so that the watching costs little.
+    await page.evaluate(() => {
+      window.deflectRolling = null;
+      const watch = () => {
+        const s = JSON.parse(Module.UTF8ToString(Module._deflect_page_state()));
+        const now = performance.now();
+        if (s.state === 'Game' && !window.deflectRolling) window.deflectRolling = { frames: s.frames, at: now };
+        if (s.state === 'Finish' && window.deflectRolling && !window.deflectRolling.done) {
+          Object.assign(window.deflectRolling, { done: true, fps: (1000 * (s.frames - window.deflectRolling.frames)) / (now - window.deflectRolling.at),
+                                                 seconds: (now - window.deflectRolling.at) / 1000, scale: s.sceneScale, msaa: s.sceneMultisampled });
+        }
+        if (!window.deflectRolling || !window.deflectRolling.done) setTimeout(watch, 100);
+      };
+      watch();
+    });
+    await player.playLevel();
+    await page.waitForFunction(() => window.deflectRolling && window.deflectRolling.done, null, { timeout: 120_000 });
+    return await page.evaluate(() => window.deflectRolling);
+  } finally {
+    await close();
+  }
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
-const game = [], yardstick = [];
-for (let i = 0; i < Number(runs); ++i) {
-  game.push(await Load(site, '', true));
-  yardstick.push(await Load(bare, 'bare.html', false));
+const ms = (n) => `${(n / 1000).toFixed(2)} s`;
+// Each server with the bytes of response bodies it has sent so far.
+async function Own(dir) {
+  let sent = 0;
+  const server = await Serve(dir, 0, (request, response) => {
+    const write = response.write.bind(response);
+    response.write = (chunk, ...rest) => {
+      sent += chunk.length;
+      return write(chunk, ...rest);
+    };
+  });
+  return { server, origin: `http://127.0.0.1:${server.address().port}`, sent: () => sent, stop: async () => server.close() };
 }
-for (const [name, dir, loads] of [['game page', site, game], ['bare WebGL2', bare, yardstick]]) {
-  const { rows, total } = Sizes(dir, loads[0].files);
-  console.log(`\n${name}: first load fetches ${rows.length} files`);
-  for (const r of rows) console.log(`  ${r.file.padEnd(24)} raw ${kb(r.raw).padStart(11)}  gzip ${kb(r.gzip).padStart(10)}  brotli ${kb(r.brotli).padStart(10)}`);
-  console.log(`  ${'total'.padEnd(24)} raw ${kb(total.raw).padStart(11)}  gzip ${kb(total.gzip).padStart(10)}  brotli ${kb(total.brotli).padStart(10)}`);
-  console.log(`  navigation to first drawn frame: median ${median(loads.map((l) => l.firstFrame)).toFixed(0)} ms over ${loads.length} runs` +
-              ` (${loads.map((l) => l.firstFrame.toFixed(0)).join(', ')})`);
-  if (loads[0].building !== null)
-    console.log(`  navigation to the Building phase: median ${median(loads.map((l) => l.building)).toFixed(0)} ms`);
+async function Nginx(dir) {
+  const nginx = await StartNginx(dir, `${resolve(dir).replace(/\/+$/, '')}.nginx.conf`);
+  // The access log's body bytes (the field after the status).
+  const sent = () => readFileSync(nginx.log(), 'utf8').split('\n')
+    .reduce((total, line) => total + Number(line.match(/" \d{3} (\d+) /)?.[1] ?? 0), 0);
+  return { origin: nginx.origin, sent, stop: nginx.stop };
+}
+const ownGame = await Own(site), ownBare = await Own(bare);
+const nginxGame = await Nginx(site), nginxBare = await Nginx(bare);
+const servers = [['serve.mjs', ownGame, ownBare], ['nginx', nginxGame, nginxBare]];
+const rows = [];
+try {
+  for (const [server, gameOrigin, bareOrigin] of servers) {
+    const game = [], yardstick = [];
+    for (let i = 0; i < Number(runs); ++i) {
+      game.push(await Load(gameOrigin, '', true));
+      yardstick.push(await Load(bareOrigin, 'bare.html', false));
+    }
+    for (const [name, loads] of [['game', game], ['bare WebGL2', yardstick]]) {
+      rows.push({ server, name, wire: median(loads.map((l) => l.wire)), firstFrame: median(loads.map((l) => l.firstFrame)),
+                  building: loads[0].building === null ? null : median(loads.map((l) => l.building)),
+                  all: loads.map((l) => (l.firstFrame / 1000).toFixed(1)).join(' ') });
+    }
+  }
+  console.log(`\nmedian of ${runs} cold loads, Fast 3G + ${kCpuSlowdown}x CPU, 390x844 at device scale 3`);
+  console.log(`${'server'.padEnd(10)} ${'page'.padEnd(12)} ${'on the wire'.padStart(12)} ${'first frame'.padStart(12)} ${'Building'.padStart(10)}   (first frames)`);
+  for (const r of rows) {
+    console.log(`${r.server.padEnd(10)} ${r.name.padEnd(12)} ${kb(r.wire).padStart(12)} ${ms(r.firstFrame).padStart(12)} ${(r.building === null ? '-' : ms(r.building)).padStart(10)}   (${r.all})`);
+  }
+  const rolling = await RollingRate(ownGame.origin);
+  console.log(`\nrolling (level 1, ${kCpuSlowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
+              ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end`);
+} finally {
+  for (const server of [ownGame, ownBare, nginxGame, nginxBare]) await server.stop();
+  rmSync(bare, { recursive: true, force: true });
+  rmSync(`${bare}.nginx.conf`, { force: true });
 }

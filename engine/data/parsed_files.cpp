@@ -1,8 +1,10 @@
 #include "engine/data/parsed_files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/data/data_error.h"
 #include "engine/data/file_stamp.h"
@@ -12,13 +14,22 @@ namespace engine {
 namespace {
 
 struct Kept {
+    std::string key;  // the file's place on disk
     FileStamp stamp;
     std::shared_ptr<const nlohmann::json> document;
+    std::uint64_t used = 0;  // when it was last handed out
 };
 
-std::map<std::string, Kept, std::less<>>& Files() {
-    static std::map<std::string, Kept, std::less<>> files;
-    return files;
+struct Cache {
+    std::vector<Kept> files;  // at most ParsedFiles::kCapacity
+    std::uint64_t clock = 0;
+};
+
+Cache& TheCache() {
+    // Never destroyed: the process gives its memory back at exit without a
+    // walk through every kept document.
+    static Cache* cache = new Cache;
+    return *cache;
 }
 
 }  // namespace
@@ -26,11 +37,16 @@ std::map<std::string, Kept, std::less<>>& Files() {
 std::shared_ptr<const nlohmann::json> ParsedFiles::Get(std::string_view projectPath) {
     const std::filesystem::path file = Project::Resolve(projectPath);
     const FileStamp stamp = StampOfFile(file);
-    auto& files = Files();
+    Cache& cache = TheCache();
     const std::string key = file.string();
-    auto it = files.find(key);
-    if (it != files.end() && SameKnownFile(it->second.stamp, stamp)) return it->second.document;
-    files.erase(key);
+    auto it = std::find_if(cache.files.begin(), cache.files.end(), [&](const Kept& k) { return k.key == key; });
+    if (it != cache.files.end()) {
+        if (SameKnownFile(it->stamp, stamp)) {
+            it->used = ++cache.clock;
+            return it->document;
+        }
+        cache.files.erase(it);
+    }
     const std::string text = Project::ReadText(projectPath);
     std::shared_ptr<const nlohmann::json> document;
     try {
@@ -38,10 +54,19 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::Get(std::string_view projectP
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(std::string(projectPath), "", std::string("not valid JSON: ") + e.what());
     }
-    if (stamp.known) files[key] = Kept{stamp, document};
+    if (!stamp.known) return document;
+    if (cache.files.size() >= kCapacity) {
+        // The one used longest ago makes room.
+        const auto oldest = std::min_element(cache.files.begin(), cache.files.end(),
+                                             [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        cache.files.erase(oldest);
+    }
+    cache.files.push_back(Kept{key, stamp, document, ++cache.clock});
     return document;
 }
 
-void ParsedFiles::Clear() { Files().clear(); }
+std::size_t ParsedFiles::KeptCount() { return TheCache().files.size(); }
+
+void ParsedFiles::Clear() { TheCache().files.clear(); }
 
 }  // namespace engine

@@ -6,8 +6,14 @@
 // each Get of it throws DataError (file, "", reason) again, and it is read
 // again at the next Get, so a mended file loads. Main thread only.
 //
-// Keyed by the file's place on disk, so two project folders never mix.
+// Keyed by the file's place on disk, so two project folders never mix. At
+// most kCapacity documents are kept (the one used longest ago makes room),
+// and the cache is never walked to free it at exit.
+//
+// Parsing again a file that made room is the only cost of the bound: what a
+// caller holds stays valid (documents are shared).
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +25,10 @@ class ParsedFiles {
 public:
     // The parsed document of the file at this project path.
     static std::shared_ptr<const nlohmann::json> Get(std::string_view projectPath);
+    static constexpr std::size_t kCapacity = 64;
+
+    // How many documents are kept now.
+    static std::size_t KeptCount();
     // Forgets every kept document.
     static void Clear();
 };

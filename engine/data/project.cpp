@@ -60,15 +60,21 @@ std::string Project::ReadText(std::string_view projectPath) {
 std::vector<std::string> Project::ListFiles(std::string_view folder, std::string_view extension) {
     std::vector<std::string> out;
     std::error_code ec;
-    fs::path base = Root();
     fs::path dir = Resolve(folder);
     if (!fs::is_directory(dir, ec)) return out;
+    // A path below `dir` is `dir`, a separator and the rest: the folder's
+    // project path and that rest make its project path, with no file system
+    // call to make it relative.
+    std::string prefix = fs::path(std::string(folder)).lexically_normal().generic_string();
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    const std::size_t below = dir.native().size() + (dir.native().ends_with('/') ? 0 : 1);
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string name = it->path().filename().string();
-        if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        const std::string& full = it->path().native();
+        if (full.size() < below + extension.size() ||
+            full.compare(full.size() - extension.size(), extension.size(), extension) != 0)
             continue;
-        out.push_back(fs::relative(it->path(), base, ec).generic_string());
+        out.push_back(prefix + full.substr(below));
     }
     std::sort(out.begin(), out.end());
     return out;

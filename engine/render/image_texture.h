@@ -27,6 +27,10 @@ public:
     const std::vector<std::uint8_t>& Pixels() const noexcept { return pixels_; }
     // Replaces every pixel; throws NotSupportedError when the size is not Width × Height × 4.
     void SetPixels(std::vector<std::uint8_t> rgba);
+    // The pixels, to change in place (same size); MarkChanged then makes one
+    // new version of all the changes, for the renderers to upload.
+    std::vector<std::uint8_t>& EditPixels() noexcept { return pixels_; }
+    void MarkChanged() noexcept { ++version_; }
     // Channels in 0..1, clamped. Throws std::out_of_range outside the image.
     void SetPixel(int x, int y, const glm::vec4& color);
     glm::vec4 GetPixel(int x, int y) const;

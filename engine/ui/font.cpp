@@ -63,12 +63,14 @@ bool Font::HasGlyph(std::uint32_t codepoint) const {
 
 void Font::Clear() {
     glyphs_.clear();
-    pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    // Drawn in the atlas texture's own pixels: no second copy of them.
+    std::vector<std::uint8_t>& pixels = atlas_->EditPixels();
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     // The white block sits in the top-left corner; texture rows run bottom-up.
     for (int y = 0; y < kWhiteSize; ++y)
         for (int x = 0; x < kWhiteSize; ++x) {
             std::size_t i = (static_cast<std::size_t>(kAtlasSize - 1 - y) * kAtlasSize + x) * 4;
-            pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = pixels_[i + 3] = 255;
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = 255;
         }
     shelfTop_ = 0;
     shelfHeight_ = kWhiteSize + kPadding;
@@ -116,12 +118,13 @@ const FontGlyph& Font::Glyph(std::uint32_t codepoint, int pixelSize) {
         }
         std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * h);
         stbtt_MakeGlyphBitmap(&face_->info, bitmap.data(), w, h, w, scale, scale, glyph);
+        std::vector<std::uint8_t>& pixels = atlas_->EditPixels();
         for (int row = 0; row < h; ++row) {
             int atlasRow = kAtlasSize - 1 - (ay + row);
             for (int col = 0; col < w; ++col) {
                 std::size_t i = (static_cast<std::size_t>(atlasRow) * kAtlasSize + ax + col) * 4;
-                pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-                pixels_[i + 3] = bitmap[static_cast<std::size_t>(row) * w + col];
+                pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+                pixels[i + 3] = bitmap[static_cast<std::size_t>(row) * w + col];
             }
         }
         dirty_ = true;
@@ -136,7 +139,7 @@ const FontGlyph& Font::Glyph(std::uint32_t codepoint, int pixelSize) {
 
 void Font::Upload() {
     if (!dirty_) return;
-    atlas_->SetPixels(pixels_);
+    atlas_->MarkChanged();
     dirty_ = false;
 }
 

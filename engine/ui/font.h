@@ -84,7 +84,6 @@ private:
     std::string data_;
     std::unique_ptr<Face> face_;
     std::unique_ptr<ImageTexture> atlas_;
-    std::vector<std::uint8_t> pixels_;
     bool dirty_ = false;
     std::unordered_map<std::uint64_t, FontGlyph> glyphs_;
     // Shelf packing: the current row's bottom (from the atlas top), height and next x.

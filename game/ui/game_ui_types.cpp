@@ -2,6 +2,7 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ui/analytics_switcher.h"
+#include "game/ui/camera_motion.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
@@ -19,6 +20,7 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::ResultScreen>();
     engine::TypeRegistry::RegisterComponent<UI::ResultScreenMotion>();
     engine::TypeRegistry::RegisterComponent<UI::ConfettiBurst>();
+    engine::TypeRegistry::RegisterComponent<CameraMotion>();
     engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();

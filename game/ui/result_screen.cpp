@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/ui/camera_motion.h"
 #include "game/ui/result_screen_motion.h"
 
 namespace UI {
@@ -32,6 +33,7 @@ void ResultScreen::Show(ResultScreenData showData) {
 void ResultScreen::Hide() { GetGameObject().SetActive(false); }
 
 void ResultScreen::OnNextButtonClick() {
+    if (currentData && currentData->NextButtonCallback) CameraMotion::SettleNextLevel();
     if (currentData && currentData->NextButtonCallback) currentData->NextButtonCallback();
 }
 

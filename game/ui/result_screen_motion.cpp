@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/objects.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/camera_motion.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/haptic_cues.h"
 
@@ -60,6 +62,7 @@ void ResultScreenMotion::Play(bool isWin) {
         });
     if (isWin) {
         if (ConfettiBurst* c = confetti.Get()) c->Burst();
+        if (auto* camera = engine::FindObjectOfType<CameraMotion>()) camera->Punch();
     }
     HapticCues::Play(isWin ? HapticCue::Win : HapticCue::Lose, *this);
 }

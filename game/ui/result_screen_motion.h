@@ -7,7 +7,8 @@
 //                after a loss it sinks in from above and droops to one side,
 //   0.28–0.50 s  the button fades in (`buttonGroup`) and grows from 60 % with
 //                a small overshoot (it takes a press from the first frame on),
-// then the win's confetti bursts and the outcome's haptic pattern plays.
+// then the win's confetti bursts (and the camera punches in, CameraMotion)
+// and the outcome's haptic pattern plays.
 // Every part ends exactly at its laid-out place, size and colour (read at
 // the first Play, so a layout made elsewhere is kept), but for the drooped
 // face after a loss. A second Play starts over from those values. One frame tween, linked to this component.

@@ -33,6 +33,7 @@
 #include "game/ball/ball.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/ui/camera_motion.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -162,6 +163,10 @@ TEST_F(Screenshot, APictureOfTheGamePhaseShowsTheBallAndItsTrail) {
     AppOptions options = Options({360, 640}, 145);
     options.autoplay = true;
     GameApp app(options);
+    // The camera holds its framing, so the pictures compare one view of the board.
+    app.SetAfterFrame([] {
+        if (auto* motion = engine::FindObjectOfType<CameraMotion>()) motion->SetEnabled(false);
+    });
     ASSERT_EQ(app.Run(), 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     ASSERT_NE(root, nullptr);

@@ -13,10 +13,15 @@ const CACHE = 'deflect-' + VERSION;
 const FILES = __DEFLECT_FILES__;
 const kPageTimeoutMs = 4000;
 
+// Files named for their bytes are the same wherever they come from, so the
+// browser's HTTP cache may give them (the page has just fetched them: a first
+// visit moves them once). Every other file comes from the server itself
+// ('reload'), never from the HTTP cache, which may hold an older one.
+const kHashed = /(^|\/)deflect\.[0-9a-f]{12}\.(js|wasm|data)$/;
+
 self.addEventListener('install', (event) => {
-  // 'reload': from the server, never the browser's HTTP cache (which may hold the old page).
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: kHashed.test(file) ? 'default' : 'reload' }))))
     .then(() => self.skipWaiting()));
 });
 

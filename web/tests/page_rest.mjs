@@ -49,7 +49,7 @@ try {
     s = await stillResting(`after ${what}`);
   }
   const canvas = await page.evaluate(() => document.getElementById('canvas').width);
-  assert.equal(canvas, Math.round(400 * (await page.evaluate(() => window.devicePixelRatio))) , 'the resize reached the canvas');
+  assert.equal(canvas, 400 * 2, 'the resize reached the canvas (2 pixels to the CSS pixel on a phone)');
 } catch (error) {
   failures.push(error);
 } finally {

@@ -79,7 +79,7 @@ try {
   // The manifest's screenshot comes from here (DEFLECT_UPDATE_SCREENSHOTS=1 writes it into web/page).
   if (process.env.DEFLECT_UPDATE_SCREENSHOTS) await page.screenshot({ path: 'web/page/screenshot-building.png', scale: 'css' });
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the canvas fills the page at the device pixel ratio');
+  assert.deepEqual(canvas, [390 * 2, 844 * 2], 'the canvas fills the page at the device pixel ratio, at most 2 on a phone');
   s = await playLevel(async () => {
     assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
     assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');

@@ -1,5 +1,6 @@
 #include "engine/platform/web/web_platform.h"
 
+#include <algorithm>
 #include <string>
 
 #include <emscripten.h>
@@ -15,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxPhonePixelRatio = 2.0;
 
 WebPlatform* g_platform = nullptr;
 
@@ -215,6 +217,9 @@ void WebPlatform::Resize() {
     emscripten_get_element_css_size(kCanvas, &w, &h);
     double ratio = emscripten_get_device_pixel_ratio();
     if (!(ratio > 0)) ratio = 1.0;
+    // A phone's screen of 3 pixels to the CSS pixel and more shows no finer
+    // picture than one of 2 to the eye, but costs more than twice the pixels.
+    if (mobile_) ratio = std::min(ratio, kMaxPhonePixelRatio);
     glm::ivec2 size(static_cast<int>(w * ratio + 0.5), static_cast<int>(h * ratio + 0.5));
     if (size.x < 1) size.x = 1;
     if (size.y < 1) size.y = 1;

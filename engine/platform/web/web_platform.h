@@ -1,7 +1,7 @@
 #pragma once
 // The browser platform: the page's canvas ("#canvas"), which fills the page,
-// drawn at the device pixel ratio through a WebGL2 context (the same GLES 3.0
-// dialect as the desktop). Browser build only.
+// drawn at the device pixel ratio (at most 2 on a phone) through a WebGL2
+// context (the same GLES 3.0 dialect as the desktop). Browser build only.
 //
 // Input: touches on the canvas, and the mouse (pressed on the canvas, moved
 // and released anywhere on the window, so a drag that leaves the canvas still

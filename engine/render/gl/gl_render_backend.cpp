@@ -79,10 +79,20 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &screenIndices_);
 }
 
+void GlRenderBackend::SetSceneScale(float scale, bool multisample) {
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    if (scale == sceneScale_ && multisample == sceneMultisample_) return;
+    sceneScale_ = scale;
+    sceneMultisample_ = multisample;
+    invalidated_ = true;
+}
+
 void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
     screenSize_ = glm::max(screenSize, glm::ivec2(1));
-    if (!scene_.IsValid() || scene_.Desc().size != screenSize_) invalidated_ = true;
-    scene_.Ensure(GlFramebufferDesc{screenSize_, samples_, true});
+    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(screenSize_) * sceneScale_ + 0.5f), glm::ivec2(1));
+    const int sceneSamples = sceneMultisample_ ? samples_ : 0;
+    if (!scene_.IsValid() || scene_.Desc().size != sceneSize || scene_.Desc().samples != sceneSamples) invalidated_ = true;
+    scene_.Ensure(GlFramebufferDesc{sceneSize, sceneSamples, true});
     frame_.Ensure(GlFramebufferDesc{screenSize_, 0, false});
     inFrame_ = true;
     sceneCleared_ = false;
@@ -121,7 +131,7 @@ void GlRenderBackend::DrawView(const ViewDraw& view) {
         if (smooth) Blit(targetScratch_.Handle(), dest.Handle(), size, size);
     } else {
         if (inFrame_ && SkipUnchanged(view)) return;
-        if (!scene_.IsValid()) scene_.Ensure(GlFramebufferDesc{size, samples_, true});
+        if (!scene_.IsValid()) scene_.Ensure(GlFramebufferDesc{size, sceneMultisample_ ? samples_ : 0, true});
         BindTarget(scene_.Handle(), scene_.Desc().size);
         if (!sceneCleared_ && view.clearMode != ClearMode::ColorAndDepth) {
             glClearColor(0, 0, 0, 1);
@@ -256,11 +266,11 @@ void GlRenderBackend::Composite() {
     composited_ = true;
     if (!sceneCleared_) {
         sceneDrawn_ = true;
-        BindTarget(scene_.Handle(), screenSize_);
+        BindTarget(scene_.Handle(), scene_.Desc().size);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (samples_ > 0) {
+    if (scene_.Desc().samples > 0) {
         // Resolving the samples is the dear part; a scene left as it was keeps its resolved copy.
         resolved_.Ensure(GlFramebufferDesc{scene_.Desc().size, 0, false});
         if (sceneDrawn_ || !resolvedValid_) Blit(scene_.Handle(), resolved_.Handle(), scene_.Desc().size, scene_.Desc().size);

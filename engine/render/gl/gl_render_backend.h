@@ -72,6 +72,14 @@ public:
 
     // The samples per pixel in use (0: no multisampling).
     int MsaaSamples() const noexcept { return samples_; }
+    // How finely the screen cameras' scene is drawn: its framebuffer is
+    // `scale` (0.25 to 1) of the screen's size in each direction, scaled up
+    // when composited, and multisampled only with `multisample`. The
+    // interface's batches and render textures are drawn as before, at full
+    // size. A change redraws the next frame.
+    void SetSceneScale(float scale, bool multisample);
+    float SceneScale() const noexcept { return sceneScale_; }
+    bool SceneMultisampled() const noexcept { return sceneMultisample_ && samples_ > 0; }
     const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
     std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
     // The digest of what the last finished frame drew (see FrameSignature).
@@ -105,6 +113,8 @@ private:
 
     GlRenderSettings settings_;
     int samples_ = 0;
+    float sceneScale_ = 1.0f;
+    bool sceneMultisample_ = true;
     GLint windowFramebuffer_ = 0;
     GlProgram lit_, unlit_, vertexColor_, screen_, background_;
     GlMeshCache meshes_;

@@ -82,4 +82,23 @@ TEST_F(ParsedScenes, ReloadsAreFreshEditsAreSeenAndBadFilesFailEveryTime) {
     EXPECT_EQ(Load(), "Mended");
 }
 
+TEST_F(ParsedScenes, KeepsAtMostItsCapacityTheLeastRecentlyUsedMakingRoom) {
+    const auto file = [&](std::size_t i) { return "assets/scenes/Many_" + std::to_string(i) + ".scene"; };
+    const std::size_t count = engine::ParsedFiles::kCapacity + 10;
+    for (std::size_t i = 0; i < count; ++i)
+        std::ofstream(root_ / file(i), std::ios::binary) << R"({"objects": [{"name": "M"}]})";
+    const auto first = engine::ParsedFiles::Get(file(0));
+    const auto second = engine::ParsedFiles::Get(file(1));
+    for (std::size_t i = 2; i < count; ++i) {
+        engine::ParsedFiles::Get(file(i));
+        engine::ParsedFiles::Get(file(0));  // in use all along: never the one that makes room
+        EXPECT_LE(engine::ParsedFiles::KeptCount(), engine::ParsedFiles::kCapacity);
+    }
+    EXPECT_EQ(engine::ParsedFiles::Get(file(0)), first);
+    // The second made room long ago: parsed again into a new document (the old one stays valid).
+    const auto again = engine::ParsedFiles::Get(file(1));
+    EXPECT_NE(again, second);
+    EXPECT_EQ(*again, *second);
+}
+
 }  // namespace

@@ -111,6 +111,34 @@ TEST_F(GlBackend, AClippedScreenBatchDrawsOnlyInsideItsRectangleOverTheScene) {
     EXPECT_GT(outside.g, outside.r + 60);
 }
 
+// A coarser scene (a slow phone's setting) is drawn smaller and scaled up to
+// the screen: the picture keeps its size and content, and the interface over
+// it keeps its sharp edge, since it is drawn at the screen's own size.
+TEST_F(GlBackend, ASceneDrawnAtAQuarterOfThePixelsFillsTheScreenUnderASharpInterface) {
+    auto red = Unlit({1, 0, 0, 1});
+    for (const bool multisample : {true, false}) {
+        SCOPED_TRACE(multisample);
+        backend->SetSceneScale(0.5f, multisample);
+        backend->BeginFrame({64, 64});
+        engine::ViewDraw view = View({64, 64}, nullptr);
+        view.items = {Quad(*red, 2.0f)};
+        backend->DrawView(view);
+        engine::ScreenBatch batch;  // white over the left half, its edge at x = 31
+        for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(31, 0), glm::vec2(31, 64), glm::vec2(0, 64)})
+            batch.vertices.push_back({p, {0, 0}, {1, 1, 1, 1}});
+        batch.indices = {0, 1, 2, 0, 2, 3};
+        backend->DrawScreen(batch);
+        backend->EndFrame();
+
+        glm::ivec2 size;
+        std::vector<std::uint8_t> frame = backend->ReadFrame(size);
+        ASSERT_EQ(size, glm::ivec2(64, 64));
+        EXPECT_EQ(Pixel(frame, 64, 30, 32), glm::ivec4(255, 255, 255, 255));
+        EXPECT_EQ(Pixel(frame, 64, 31, 32), glm::ivec4(255, 0, 0, 255)) << "the interface's edge is not blurred";
+        EXPECT_EQ(Pixel(frame, 64, 50, 10), glm::ivec4(255, 0, 0, 255)) << "the scene fills the screen";
+    }
+}
+
 // The backend keeps its screen batches' room from frame to frame: a frame
 // with fewer batches than the last shows only its own, with their own colours.
 TEST_F(GlBackend, AFrameDrawsOnlyItsOwnScreenBatches) {
