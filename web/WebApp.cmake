@@ -13,10 +13,20 @@ target_link_options(deflect PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deflect_page_state
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/node_files.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
-# The packed assets are part of the link: relink when one changes.
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed-assets@/assets")
+# The packed assets are the browser's copy of assets/ (web/pack_assets.mjs:
+# sounds at half the rate, no level sources), part of the link: made again
+# and relinked when an asset changes.
 file(GLOB_RECURSE DEFLECT_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS ${DEFLECT_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/node_files.js)
+find_program(DEFLECT_NODE_FOR_ASSETS node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packed-assets.stamp
+  COMMAND ${DEFLECT_NODE_FOR_ASSETS} ${CMAKE_CURRENT_LIST_DIR}/pack_assets.mjs ${PROJECT_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/packed-assets
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/packed-assets.stamp
+  DEPENDS ${DEFLECT_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/pack_assets.mjs
+  COMMENT "The browser's copy of the assets")
+add_custom_target(deflect_packed_assets DEPENDS ${CMAKE_BINARY_DIR}/packed-assets.stamp)
+add_dependencies(deflect deflect_packed_assets)
+set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/packed-assets.stamp ${CMAKE_CURRENT_LIST_DIR}/node_files.js)
 
 # The page-load benchmark's yardstick (bench/web/page_load.mjs): a bare WebGL2
 # program with the same toolchain and optimisation, beside its page.
