@@ -2,6 +2,8 @@
 // What the engine needs of the machine it runs on. The headless platform
 // (tests, tools) and the desktop and browser platforms implement it.
 
+#include <string>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -27,6 +29,13 @@ public:
     virtual void Present() {}
     // True once the user asked to quit.
     virtual bool QuitRequested() const { return false; }
+    // Puts `text` on the system clipboard; false when this platform has none
+    // or the system refused. In the browser the copy completes in the
+    // background (the page may still be refused by its permissions).
+    virtual bool SetClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
 };
 
 }  // namespace engine

@@ -55,6 +55,10 @@ public:
     virtual void Update(const GestureFrame& frame) = 0;
     // Back to Possible, forgetting any tracked touch; raises nothing.
     virtual void Reset();
+    // True while a coming update may report with no new input at all, only
+    // because time passed (a press held still, waiting to be long enough).
+    // A window that rests until the next input keeps running frames then.
+    virtual bool AwaitsTime() const noexcept { return false; }
 
 protected:
     explicit GestureRecognizer(std::string_view name) : stateUpdated_(std::string(name) + " state updated") {}

@@ -71,4 +71,10 @@ void GestureSystem::Sweep() {
                    entries_.end());
 }
 
+bool GestureSystem::AwaitsTime() const noexcept {
+    for (const Entry& entry : entries_)
+        if (!entry.removed && entry.recognizer->Enabled() && entry.recognizer->AwaitsTime()) return true;
+    return false;
+}
+
 }  // namespace engine

@@ -54,6 +54,8 @@ public:
 
     // One frame: called by the Input-stage hook.
     void Update();
+    // True when an enabled recognizer awaits time (GestureRecognizer::AwaitsTime).
+    bool AwaitsTime() const noexcept;
 
 private:
     struct Entry {

@@ -39,6 +39,11 @@ public:
 
     void Update(const GestureFrame& frame) override;
     void Reset() override;
+    // While a press is tracked towards Began, and in the update after Began
+    // (which reports Executing).
+    bool AwaitsTime() const noexcept override {
+        return State() == GestureState::Began || (State() == GestureState::Possible && tracking_);
+    }
 
 private:
     void UpdateTracking(const GestureFrame& frame);

@@ -4,7 +4,8 @@
 //
 // EngineHasWork() asks the running engine's subsystems whether anything will
 // change by itself in a coming frame: a tween to play, a delay or next-frame
-// wait, a scene load or unload to complete, a particle effect or a trail.
+// wait, a scene load or unload to complete, a particle effect or a trail, a
+// held press that a long-press recognizer is timing.
 // FrameRest counts frames after which nothing was going on and nothing on the
 // screen changed; after kSettleFrames of them the loop rests until the next
 // event (input, a window event), which wakes it.

@@ -3,11 +3,13 @@
 #include "engine/data/type_registry.h"
 #include "game/ball/power_select.h"
 #include "game/ball/power_slider.h"
+#include "game/ui/hint_motion.h"
 #include "game/ui/press_sound.h"
 
 void RegisterPowerTypes() {
     engine::TypeRegistry::RegisterComponent<States::PowerSelect>();
     engine::TypeRegistry::RegisterComponent<PowerSlider>();
-    // The slider's prefab sounds its release.
+    // The slider's prefab sounds its release and moves its hint hand.
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
+    engine::TypeRegistry::RegisterComponent<HintMotion>();
 }

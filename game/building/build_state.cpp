@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
+#include "engine/core/objects.h"
 #include "engine/core/transform.h"
 #include "engine/tasks/wait.h"
 #include "game/building/build_item.h"
@@ -28,7 +29,17 @@ void BuildState::OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBase>)
     WaitForFullBoard(exitToken);
 }
 
-std::shared_ptr<Orvane::StateMachine::ExitDataBase> BuildState::OnExited() { return nullptr; }
+std::shared_ptr<Orvane::StateMachine::ExitDataBase> BuildState::OnExited() {
+    // The hand belongs to Building: a board that filled up before the
+    // tutorial's delay ran out (restored, or played from a replay code) must
+    // not bring it up in the next phase, nor leave it looping there.
+    if (itemSelectedToken) {
+        itemSelectedToken->Cancel();
+        StopListening();
+        if (auto* tutorial = engine::FindObjectOfType<BuilderTutorial>()) tutorial->Hide();
+    }
+    return nullptr;
+}
 
 bool BuildState::IsBoardFull(const std::vector<engine::Ref<Core::SnapPoint>>& snapPoints) {
     for (const auto& point : snapPoints)
@@ -61,10 +72,14 @@ engine::Task BuildState::ShowTutorialAfter(float delay, engine::CancellationToke
 
 void BuildState::OnBuildItemSelected() {
     if (itemSelectedToken) itemSelectedToken->Cancel();
+    StopListening();
+    BuilderTutorial::Instance().Hide();
+}
+
+void BuildState::StopListening() {
     if (listenedPanel_)
         listenedPanel_->ItemSelected().RemoveListener(engine::Action::Method<&BuildState::OnBuildItemSelected>(this));
     listenedPanel_.Reset();
-    BuilderTutorial::Instance().Hide();
 }
 
 void BuildState::OnDestroy() {

@@ -4,6 +4,7 @@
 // per-frame test at which every snap point has a block on it. On level 1 it
 // also shows the builder tutorial half a second after entry, until the player
 // presses a panel entry; after that press the hand never returns that level.
+// Leaving Building ends the tutorial too: the hand never shows in another phase.
 //
 // The game root holds it as a plain component, so its exit-token field is
 // described for injection by RegisterInjection and registered with the
@@ -55,6 +56,7 @@ private:
     void ShowTutorial(float delay);
     engine::Task ShowTutorialAfter(float delay, engine::CancellationToken token);
     void OnBuildItemSelected();
+    void StopListening();
 
     // Cancels the tutorial's start delay at a panel press; linked to this component's destruction.
     std::optional<engine::CancellationTokenSource> itemSelectedToken;

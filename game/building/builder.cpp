@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/core/transform.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/tasks/wait.h"
 #include "game/ball/collider_linker.h"
 #include "game/building/buildable_item.h"
@@ -38,6 +40,14 @@ engine::Transform* PickInput(const glm::vec2& screenPoint, glm::vec3& hitPoint) 
         return nullptr;
     hitPoint = hit.point;
     return ColliderLinker::GetColliderTransform(*hit.collider);
+}
+
+// True while the press under way landed on the interface (a button, a panel,
+// the open settings panel's backdrop): that touch is the interface's, and
+// nothing behind it on the board is picked up.
+bool PressIsOnInterface() {
+    auto* ui = engine::Engine::Current().FindService<engine::UiEventSystem>();
+    return ui && ui->Pointer().rawPressTarget;
 }
 
 // True in the frame in which the touch that carries the block ends.
@@ -80,6 +90,7 @@ BuildableItem& Builder::BuildOn(BuildableItem& blockTemplate, SnapPoint& at) {
 
 void Builder::OnLongPressUpdated(engine::GestureRecognizer& gesture) {
     if (!IsActiveAndEnabled() || target || gesture.State() != engine::GestureState::Executing) return;
+    if (PressIsOnInterface()) return;
     glm::vec3 hitPoint;
     engine::Transform* picked = PickInput(gesture.FocusPoint(), hitPoint);
     if (!picked) return;
@@ -102,9 +113,11 @@ void Builder::TargetBuildingState() {
         position.y = 0.0f;
         blockTransform.SetPosition(position);
     }
+    candidate_ = candidate;
 
     if (!TouchEnded()) return;
     target.Reset();
+    candidate_.Reset();
     if (!candidate && freeing_) {
         // Let go before its own cell turned free again: it goes back there.
         candidate = freeing_.Get();
@@ -114,7 +127,9 @@ void Builder::TargetBuildingState() {
     }
     if (candidate) {
         BuildTarget(block, *candidate);
+        blockDropped_.Invoke(block);
     } else {
+        blockMissed_.Invoke(block);
         engine::Destroy(&block.GetGameObject());
     }
 }

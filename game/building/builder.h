@@ -9,7 +9,8 @@
 // "Input" only: the colliders of free snap points and the input colliders of
 // built blocks (a (5, 2, 5) box on a child of each built block). The Builder
 // does not look at the game phase: while it is enabled, pickups and drops
-// work in every phase.
+// work in every phase. A long press that went down on the interface (a
+// control, or the open settings panel over the board) picks nothing up.
 
 #include "engine/base/event.h"
 #include "engine/core/component.h"
@@ -47,8 +48,20 @@ public:
     // block still names the snap point it stood on (it is destroyed right after).
     engine::Event<BuildableItem&>& BlockPickedUp() noexcept { return blockPickedUp_; }
 
+    // Raised when the touch carrying the block in hand ends over a free snap
+    // point, right after the block is built there (a restored board's BuildOn
+    // does not raise it).
+    engine::Event<BuildableItem&>& BlockDropped() noexcept { return blockDropped_; }
+    // Raised when the touch carrying the block in hand ends anywhere else,
+    // just before the clone is destroyed (it is gone at the end of the frame).
+    engine::Event<BuildableItem&>& BlockMissed() noexcept { return blockMissed_; }
+
     // The block in hand; empty when the hand is empty.
     const engine::Ref<BuildableItem>& Target() const noexcept { return target; }
+    // The free snap point the block in hand was last moved onto, the one a
+    // drop now would build on; empty when the pointer is anywhere else or
+    // the hand is empty. Presentation reads it; the drop itself re-chooses.
+    const engine::Ref<SnapPoint>& Candidate() const noexcept { return candidate_; }
 
     // Sets up the long-press pickup (once, before the first frame). Logs an
     // error when no physics layer is named "Input": nothing could be picked
@@ -71,6 +84,9 @@ private:
     engine::Ref<BuildableItem> target;
     engine::Event<BuildableItem&> blockBuilt_;
     engine::Event<BuildableItem&> blockPickedUp_;
+    engine::Event<BuildableItem&> blockDropped_;
+    engine::Event<BuildableItem&> blockMissed_;
+    engine::Ref<SnapPoint> candidate_;
     // The snap point of a block just picked up, until TurnOnSnapPoint frees
     // it. A touch that ends before then puts the block back on it: the point
     // is still off, so no ray could find it as a candidate.

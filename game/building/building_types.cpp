@@ -6,6 +6,8 @@
 #include "game/building/buildable_item.h"
 #include "game/building/builder.h"
 #include "game/building/drawer_item.h"
+#include "game/building/hand_view.h"
+#include "game/building/panel_rows.h"
 #include "game/building/preview_drawer.h"
 #include "game/building/snap_point.h"
 
@@ -17,4 +19,6 @@ void RegisterBuildingTypes() {
     engine::TypeRegistry::RegisterComponent<UI::BuildItem>();
     engine::TypeRegistry::RegisterComponent<PreviewDrawer>();
     engine::TypeRegistry::RegisterComponent<DrawerItem>();
+    engine::TypeRegistry::RegisterComponent<Core::HandView>();
+    engine::TypeRegistry::RegisterComponent<UI::PanelRows>();
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/objects.h"
 #include "engine/core/transform.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_options.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/building/build_item.h"
@@ -36,7 +38,7 @@ void HintButton::Update() {
     const bool building = root && root->CurrentState() == GameStates::Building;
     if (!building && hint_) HideHand();
     const int snapPoints = root ? static_cast<int>(root->SnapPoints().size()) : 0;
-    SetOffered(building && PlayerData::Instance().LoseStrick() >= kLossesBeforeHint && hintsShown_ < snapPoints - 1);
+    SetOffered(building && PlayerData::Instance().LoseStrick() >= kLossesBeforeHint && hintsShown_ < HintsAllowed(snapPoints));
 }
 
 void HintButton::OnHintPressed() {
@@ -65,8 +67,19 @@ void HintButton::HideHand() {
     if (BuilderTutorial* hand = engine::FindObjectOfType<BuilderTutorial>()) hand->Hide();
 }
 
+int HintButton::HintsAllowed(int snapPoints) noexcept { return snapPoints <= 1 ? snapPoints : snapPoints - 1; }
+
 void HintButton::SetOffered(bool offered) {
+    const bool appears = offered && !offered_;
     offered_ = offered;
+    if (appears) {
+        // A short pulse that draws the eye to the button as it comes.
+        engine::Transform& t = GetTransform();
+        t.SetLocalScale(glm::vec3(1.0f));
+        engine::TransformTweens::Scale(t, kPulseScale, kPulseDuration)
+            .SetEase(engine::Ease::OutQuad)
+            .SetLoops(kPulseLoops, engine::LoopType::Yoyo);
+    }
     if (!group) return;
     group->SetAlpha(offered ? 1.0f : 0.0f);
     group->SetInteractable(offered);

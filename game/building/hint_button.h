@@ -7,7 +7,8 @@
 // solver's solutions of the level, LevelSolutions), the next one per press,
 // never more than one at a time.
 // Hints stop short of the answer: a play gets at most one hint fewer than
-// the level has snap points, then the button goes. The hand goes once that
+// the level has snap points (a one-cell level gets its one), then the button
+// goes. It comes with a short pulse. The hand goes once that
 // block is built, or when Building ends.
 
 #include <optional>
@@ -29,6 +30,15 @@ class HintButton : public engine::Component {
     DEFLECT_COMPONENT(HintButton)
 public:
     static constexpr int kLossesBeforeHint = 2;
+    // The pulse the button comes with: up to kPulseScale and back, kPulseLoops
+    // halves of kPulseDuration seconds each (two beats).
+    static constexpr float kPulseScale = 1.25f, kPulseDuration = 0.16f;
+    static constexpr int kPulseLoops = 4;
+
+    // How many hints a play of a level with `snapPoints` snap points gets:
+    // one fewer than its snap points, so hints stop short of the answer; a
+    // level of one snap point still gets its one.
+    static int HintsAllowed(int snapPoints) noexcept;
 
     // Shows the next hint, if the button is showing. The button's click.
     void OnHintPressed();

@@ -4,7 +4,7 @@
 #include "game/building/build_state.h"
 #include "game/flow/game_root.h"
 
-void PlayButton::Update() {
+void PlayButton::LateUpdate() {
     GameRoot& root = GameRoot::Instance();
     const bool shown = root.CurrentState() == GameStates::Building && BuildState::IsBoardFull(root.SnapPoints());
     group->SetAlpha(shown ? 1.0f : 0.0f);

@@ -2,6 +2,10 @@
 
 #include "engine/data/type_registry.h"
 #include "game/ui/analytics_switcher.h"
+#include "game/ui/board_framing.h"
+#include "game/ui/hint_motion.h"
+#include "game/ui/orientation_layout.h"
+#include "game/ui/exit_counter.h"
 #include "game/ui/camera_motion.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/haptics_switcher.h"
@@ -12,6 +16,7 @@
 #include "game/ui/result_screen.h"
 #include "game/ui/result_screen_motion.h"
 #include "game/ui/settings_panel.h"
+#include "game/ui/share_button.h"
 #include "game/ui/sound_switcher.h"
 #include "game/ui/ui_root.h"
 
@@ -29,4 +34,9 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::ReplayCodeLabel>();
     engine::TypeRegistry::RegisterComponent<UI::LevelLabel>();
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
+    engine::TypeRegistry::RegisterComponent<UI::ExitCounter>();
+    engine::TypeRegistry::RegisterComponent<UI::ShareButton>();
+    engine::TypeRegistry::RegisterComponent<BoardFraming>();
+    engine::TypeRegistry::RegisterComponent<HintMotion>();
+    engine::TypeRegistry::RegisterComponent<OrientationLayout>();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/ui/lose_reason_text.h"
 #include "game/ui/camera_motion.h"
 #include "game/ui/result_screen_motion.h"
 
@@ -20,6 +21,8 @@ engine::Action ClickListener(ResultScreen* screen) { return engine::Action::Meth
 void ResultScreen::Show(ResultScreenData showData) {
     smileIcon->SetSprite(showData.IsWin ? winIcon : loseIcon);
     headerLabel->SetText(showData.IsWin ? winHeader : loseHeader);
+    if (nextLabel) nextLabel->SetText(showData.IsWin ? winButtonText : loseButtonText);
+    if (reasonLabel) reasonLabel->SetText(showData.IsWin ? std::string() : std::string(LoseReasonText(showData.Reason)));
     const bool isWin = showData.IsWin;
     currentData = std::move(showData);
     GetGameObject().SetActive(true);
@@ -58,6 +61,10 @@ void ResultScreen::Reflect(engine::FieldVisitor& v) {
     v.Field("audioSource", audioSource);
     v.Field("winSound", winSound);
     v.Field("loseSound", loseSound);
+    v.Field("nextLabel", nextLabel);
+    v.Field("winButtonText", winButtonText);
+    v.Field("loseButtonText", loseButtonText);
+    v.Field("reasonLabel", reasonLabel);
 }
 
 }  // namespace UI

@@ -28,7 +28,8 @@ namespace UI {
 class ResultScreen : public engine::Component {
     DEFLECT_COMPONENT(ResultScreen)
 public:
-    // Presents `showData` (header text and icon of its outcome), keeps it as
+    // Presents `showData` (header text and icon of its outcome, the button's
+    // words, and after a loss the reason in words), keeps it as
     // the current data and activates the screen, then plays the outcome's
     // sound. A later Show replaces both.
     void Show(ResultScreenData showData);
@@ -59,6 +60,13 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioClip> winSound;
     engine::Ref<engine::AudioClip> loseSound;
+    // The continue button's label: winButtonText after a win, loseButtonText
+    // after a loss; and a line saying why a play was lost (empty after a win).
+    // Both optional.
+    engine::Ref<engine::Text> nextLabel;
+    std::string winButtonText = "CONTINUE";
+    std::string loseButtonText = "TRY AGAIN";
+    engine::Ref<engine::Text> reasonLabel;
     std::optional<ResultScreenData> currentData;
 };
 

@@ -16,7 +16,15 @@
 #include "engine/data/project.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/storage/sqlite_settings_backend.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/building/build_item.h"
+#include "game/building/build_panel.h"
+#include "game/building/buildable_item.h"
+#include "game/building/builder.h"
+#include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/ui/ui_root.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -94,6 +102,55 @@ TEST_F(FrameLoop, ASettledBuildingPhaseRestsUntilAnEventAndAMinimisedWindowPause
     EXPECT_FALSE(app->Window()->Paused());
     EXPECT_EQ(app->EngineFrames(), frames + 1);
     EXPECT_EQ(app->Window()->Presents(), presents + 1) << "a restored window gets its picture back";
+}
+
+TEST_F(FrameLoop, APressHeldStillInARestingWindowPicksABuiltBlockUpAfterTheLongPressTime) {
+    // The mouse, window pixels from the top-left corner.
+    auto mouse = [](Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        const int x = static_cast<int>(at.x), y = 480 - static_cast<int>(at.y);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+        }
+        SDL_PushEvent(&e);
+    };
+    int turns = 0;
+    while (!app->Idle() && turns < 600) Turn(), ++turns;
+    ASSERT_TRUE(app->Idle()) << "never settled";
+
+    // One block built by hand: pressed on its panel entry, dragged to its cell, let go.
+    const UI::BuildItem* own = nullptr;  // an entry whose block has a cell of its own
+    for (const auto& item : UIRoot::Instance().BuildPanel()->Items())
+        if (!own && item->BlockTemplate()->PreferredSnapPoint()) own = item.Get();
+    ASSERT_NE(own, nullptr);
+    const UI::BuildItem& entry = *own;
+    Core::SnapPoint& point = *entry.BlockTemplate()->PreferredSnapPoint();
+    const glm::vec2 from = static_cast<const engine::RectTransform&>(entry.GetTransform()).ScreenRect().Center();
+    const glm::vec2 to(engine::Camera::Main()->WorldToScreenPoint(point.GetTransform().Position()));
+    mouse(SDL_MOUSEBUTTONDOWN, from);
+    Turn();
+    for (int i = 1; i <= 6; ++i) mouse(SDL_MOUSEMOTION, from + (to - from) * (i / 6.0f)), Turn();
+    mouse(SDL_MOUSEBUTTONUP, to);
+    Turn();
+    ASSERT_FALSE(point.IsFree());
+    auto* builder = engine::FindObjectOfType<Core::Builder>();
+    turns = 0;
+    while (!app->Idle() && turns < 600) Turn(), ++turns;
+    ASSERT_TRUE(app->Idle()) << "never settled after the drop";
+
+    // Pressed on the block and held still: no event comes after the press.
+    mouse(SDL_MOUSEBUTTONDOWN, to);
+    for (int i = 0; i < 45 && !builder->Target(); ++i) Turn();  // 0.75 s
+    EXPECT_TRUE(builder->Target()) << "the held press picked the block up";
+    Turn();
+    EXPECT_TRUE(point.IsFree()) << "its cell is free from the next frame";
+    mouse(SDL_MOUSEBUTTONUP, to);
+    Turn();
 }
 
 }  // namespace

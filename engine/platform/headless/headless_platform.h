@@ -35,6 +35,12 @@ public:
     glm::vec4 SafeAreaInsets() const override { return options_.safeAreaInsets; }
     void SetSafeAreaInsets(glm::vec4 insets) { options_.safeAreaInsets = insets; }
     bool Renders() const override { return false; }
+    // Keeps the text as the clipboard's (ClipboardText), as a desktop would.
+    bool SetClipboardText(const std::string& text) override {
+        clipboard_ = text;
+        return true;
+    }
+    const std::string& ClipboardText() const noexcept { return clipboard_; }
     // Hands the scripted input that is due to the running engine's input state.
     void PumpEvents() override;
 
@@ -58,6 +64,7 @@ public:
     ScriptedInput& InputSource() noexcept { return input_; }
 
 private:
+    std::string clipboard_;
     HeadlessOptions options_;
     ScriptedInput input_;
 };

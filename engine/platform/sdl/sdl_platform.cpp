@@ -305,4 +305,6 @@ void SdlPlatform::Present() {
     ++presents_;
 }
 
+bool SdlPlatform::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 }  // namespace engine

@@ -66,6 +66,7 @@ public:
     // Swaps the window's buffers unless presenting is switched off.
     void Present() override;
     bool QuitRequested() const override { return quit_; }
+    bool SetClipboardText(const std::string& text) override;
 
     // Moves SDL's pending events into the platform's queue and applies the window events among them.
     void TakeEvents();

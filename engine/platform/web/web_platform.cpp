@@ -294,6 +294,19 @@ void WebPlatform::Wake() {
     if (!hidden_ && !contextLost_) emscripten_resume_main_loop();
 }
 
+bool WebPlatform::SetClipboardText(const std::string& text) {
+    // The page's clipboard takes the text in the background; a page without
+    // the API (an insecure origin) reports it here and the copy does not happen.
+    const int started = EM_ASM_INT(
+        {
+            if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+            navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+            return 1;
+        },
+        text.c_str());
+    return started != 0;
+}
+
 }  // namespace engine
 
 extern "C" EMSCRIPTEN_KEEPALIVE void deflect_platform_wake() {

@@ -60,6 +60,8 @@ public:
     // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
     // pixels: x left, y bottom, z right, w top.
     glm::vec4 SafeAreaInsets() const override { return safeArea_; }
+    // Through the page's clipboard API (navigator.clipboard.writeText).
+    bool SetClipboardText(const std::string& text) override;
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
     bool Hidden() const noexcept { return hidden_; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <vector>
 
 #include "engine/core/objects.h"
@@ -81,20 +83,25 @@ TEST_F(PowerSliderTest, TheValueDrivesTheMaskThePointerAndTheGradient) {
 
 TEST_F(PowerSliderTest, DraggingTheFakeSliderAndLiftingTheFingerReportTheChoice) {
     world.Step();  // Start: the fake slider's listeners
-    const engine::Rect area = static_cast<engine::RectTransform&>(fake->GetTransform()).ScreenRect();
-    const float x = area.x + area.width / 2;
-    world.Platform().PointerDown({x, area.y + area.height - 1});  // the top: about 0
+    // Along the slider's own length, whichever way the screen shows it: from
+    // its start edge (value 0) to its middle, then off to the side.
+    const auto corners = static_cast<engine::RectTransform&>(fake->GetTransform()).WorldCorners();
+    const glm::vec2 start = (glm::vec2(corners[1]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 across = glm::normalize(glm::vec2(corners[2]) - glm::vec2(corners[1]));
+    world.Platform().PointerDown(start + (centre - start) * 0.002f);  // about 0
     world.Step();
-    world.Platform().PointerMove({x, area.y + area.height / 2});
+    world.Platform().PointerMove(centre);
     world.Step();
     EXPECT_FLOAT_EQ(mask->FillAmount(), 0.5f);
     EXPECT_TRUE(choices.empty());
-    world.Platform().PointerMove({x + 400, area.y + area.height / 2});  // off the slider, still held
+    world.Platform().PointerMove(centre + across * 400.0f);  // off the slider, still held
     world.Step();
-    world.Platform().PointerUp({x + 400, area.y + area.height / 2});
+    world.Platform().PointerUp(centre + across * 400.0f);
     world.Step();
-    EXPECT_EQ(choices, (std::vector<float>{0.5f}));
-    EXPECT_EQ(changes.back(), 0.5f);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_NEAR(choices[0], 0.5f, 1e-4f);
+    EXPECT_EQ(changes.back(), choices[0]);
     EXPECT_TRUE(world.Log().Lines(engine::LogLevel::Error).empty());
 }
 

@@ -29,17 +29,18 @@ TEST_F(PlayButtonTest, ShowsFromTheFrameTheBoardFillsUntilThePhaseChanges) {
     EXPECT_TRUE(Shown(false));  // free snap points
     Build(snapA);
     Build(snapB);
-    world.Step();  // the button shows; the build state's test in the same frame fires Built
-    EXPECT_TRUE(Shown(true));
+    world.Step();  // the build state's test in the same frame fires Built: the frame ends in PowerSelect
     EXPECT_EQ(root->CurrentState(), GameStates::PowerSelect);
+    EXPECT_TRUE(Shown(false)) << "never drawn beside the power slider";
     world.Step();  // a full board outside Building
     EXPECT_TRUE(Shown(false));
 }
 
-TEST_F(PlayButtonTest, ABoardWithoutSnapPointsShowsItAtOnce) {
+TEST_F(PlayButtonTest, ABoardWithoutSnapPointsEndsBuildingInItsFirstFrameWithoutShowingIt) {
     EnterBuilding(2, false);
     world.Step();
-    EXPECT_TRUE(Shown(true));
+    EXPECT_NE(root->CurrentState(), GameStates::Building);
+    EXPECT_TRUE(Shown(false));
 }
 
 }  // namespace

@@ -99,11 +99,27 @@ TEST(ShippedResultScreen, StartsHiddenShowsItsHeadersAndItsButtonContinues) {
         &ui.CanvasRect());
     EXPECT_FALSE(screen.GetGameObject().ActiveSelf());
     int restarts = 0;
-    screen.Show({false, [&] { ++restarts; }});
-    auto* header = screen.GetTransform().Find("Header")->GetGameObject().GetComponent<engine::Text>();
-    EXPECT_EQ(header->GetText(), "LEVEL FAILED");
+    auto text = [&](const char* path) {
+        return screen.GetTransform().Find(path)->GetGameObject().GetComponent<engine::Text>()->GetText();
+    };
+    // A loss says so on its button, and why; a win keeps CONTINUE and gives no reason.
+    const struct {
+        UI::LoseReason reason;
+        const char* says;
+    } losses[] = {{UI::LoseReason::Hole, "the ball fell into a hole"},
+                  {UI::LoseReason::ExitLimit, "the ball left too many blocks"},
+                  {UI::LoseReason::LeftBoard, "the ball left the board"},
+                  {UI::LoseReason::Stalled, "the ball left the board"}};
+    for (const auto& loss : losses) {
+        screen.Show({false, [&] { ++restarts; }, loss.reason});
+        EXPECT_EQ(text("Header"), "LEVEL FAILED");
+        EXPECT_EQ(text("Next Button/Label"), "TRY AGAIN");
+        EXPECT_EQ(text("Reason"), loss.says);
+    }
     screen.Show({true, [&] { ++restarts; }});
-    EXPECT_EQ(header->GetText(), "LEVEL COMPLETE");
+    EXPECT_EQ(text("Header"), "LEVEL COMPLETE");
+    EXPECT_EQ(text("Next Button/Label"), "CONTINUE");
+    EXPECT_EQ(text("Reason"), "");
 
     ui.world.Step();  // laid out
     auto& button = static_cast<engine::RectTransform&>(*screen.GetTransform().Find("Next Button"));

@@ -1,0 +1,49 @@
+#include "game/ui/share_button.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/objects.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/flow/game_root.h"
+
+namespace UI {
+
+void ShareButton::Start() {
+    if (button) button->OnClick().AddListener(engine::Action::Method<&ShareButton::OnSharePressed>(this));
+}
+
+void ShareButton::OnDestroy() {
+    if (button) button->OnClick().RemoveListener(engine::Action::Method<&ShareButton::OnSharePressed>(this));
+}
+
+void ShareButton::Update() {
+    GameRoot* root = engine::FindObjectOfType<GameRoot>();
+    const std::string& code = root ? root->ReplayCode() : code_;
+    if (root && code == code_) return;
+    code_ = root ? code : std::string();
+    const bool shown = !code_.empty();
+    if (group) {
+        group->SetAlpha(shown ? 1.0f : 0.0f);
+        group->SetInteractable(shown);
+        group->SetBlocksRaycasts(shown);
+    }
+    if (label) label->SetText(shareText);
+}
+
+void ShareButton::OnSharePressed() {
+    if (code_.empty()) return;
+    const bool copied = engine::Engine::Current().GetPlatform().SetClipboardText(code_);
+    if (label) label->SetText(copied ? copiedText : failedText);
+}
+
+void ShareButton::Reflect(engine::FieldVisitor& v) {
+    v.Field("group", group);
+    v.Field("button", button);
+    v.Field("label", label);
+    v.Field("shareText", shareText);
+    v.Field("copiedText", copiedText);
+    v.Field("failedText", failedText);
+}
+
+}  // namespace UI

@@ -1,0 +1,46 @@
+#pragma once
+// ShareButton: the result screen's way to pass on the replay code of the
+// play just won (the game root's ReplayCode). Shown only while there is a
+// code; a press puts the code on the system clipboard (the platform's) and
+// the label says `copiedText` from then on for this showing, or `failedText`
+// when the platform has no clipboard or refused.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+namespace UI {
+
+class ShareButton : public engine::Component {
+    DEFLECT_COMPONENT(ShareButton)
+public:
+    std::string shareText = "SHARE";
+    std::string copiedText = "Copied";
+    std::string failedText = "Cannot copy";
+
+    // The button's click: copies the code now on show.
+    void OnSharePressed();
+    // The code the button offers; empty while hidden.
+    const std::string& Code() const noexcept { return code_; }
+
+    void Start() override;
+    // Follows the game root's code: shown with it, hidden without.
+    void Update() override;
+    void OnDestroy() override;
+    void Reflect(engine::FieldVisitor& v) override;
+
+private:
+    engine::Ref<engine::CanvasGroup> group;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Text> label;
+    std::string code_ = "-";  // never a code: the first Update always applies
+};
+
+}  // namespace UI

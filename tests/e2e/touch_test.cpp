@@ -1,0 +1,223 @@
+// Touch on the board in the real main scene: the block in hand stays under
+// the finger over the whole board, sits on the free cell a drop would build
+// on, and a drop anywhere else flies a copy back to the panel and fades.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/objects.h"
+#include "engine/core/transform.h"
+#include "engine/core/time.h"
+#include "engine/data/project.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "game/building/build_item.h"
+#include "game/building/build_panel.h"
+#include "game/building/buildable_item.h"
+#include "game/building/builder_tutorial.h"
+#include "game/building/builder.h"
+#include "game/building/hand_view.h"
+#include "game/building/snap_point.h"
+#include "game/flow/game_root.h"
+#include "game/ui/settings_panel.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "game/ui/ui_root.h"
+#include "tests/e2e/finger.h"
+#include "tests/engine/storage/storage_fixtures.h"
+
+namespace {
+
+using e2e::Finger;
+
+class Touch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
+
+    void Start(GameStates until = GameStates::Building) {
+        app.reset();
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = data.Path().string();
+        o.seed = 1;
+        app = std::make_unique<GameApp>(o);
+        finger = std::make_unique<Finger>(*app);
+        ASSERT_TRUE(finger->WaitFor(until));
+        app->Frame();
+        builder = engine::FindObjectOfType<Core::Builder>();
+        view = engine::FindObjectOfType<Core::HandView>();
+        ASSERT_TRUE(builder && view);
+    }
+    engine::HeadlessPlatform& Screen() { return *app->Headless(); }
+    glm::vec2 Entry(int i) { return Finger::OnScreen(*UIRoot::Instance().BuildPanel()->Items()[i]); }
+    Core::SnapPoint& Point(int i) { return *GameRoot::Instance().SnapPoints()[i]; }
+    // The screen point of a world point on the ground.
+    static glm::vec2 Ground(const glm::vec3& world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    // Drags entry `i` onto the cell its block came from; returns the built block.
+    Core::BuildableItem* BuildOwn(int i) {
+        auto& entry = *UIRoot::Instance().BuildPanel()->Items()[i];
+        Core::SnapPoint& point = *entry.BlockTemplate()->PreferredSnapPoint();
+        finger->Drag(Finger::OnScreen(entry), Finger::OnScreen(point));
+        for (auto* item : engine::FindObjectsOfType<Core::BuildableItem>())
+            if (item->BuiltPoint().Get() == &point) return item;
+        return nullptr;
+    }
+    // Where the block in hand is drawn, on screen.
+    glm::vec2 HeldOnScreen() { return Ground(builder->Target()->GetTransform().Position()); }
+    int OneShotsOf(std::string_view clip) {
+        int n = 0;
+        for (const auto& r : engine::AudioSystem::Current().Recorder()->Records())
+            if (r.call == engine::AudioCall::PlayOneShot && r.clip.find(clip) != std::string_view::npos) ++n;
+        return n;
+    }
+    // True when the Builder's ray through `screenPoint` meets the layer "Input".
+    static bool OnInputLayer(glm::vec2 screenPoint) {
+        const engine::Ray ray = engine::Camera::Main()->ScreenPointToRay(screenPoint);
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity,
+                                        engine::LayerMask::GetMask({"Input"}));
+    }
+    static int LooseClones() {
+        int n = 0;
+        for (auto* item : engine::FindObjectsOfType<Core::BuildableItem>())
+            if (item->Original() && item->Original().Get() != item && !item->BuiltPoint() &&
+                !item->GetGameObject().IsDestroyPending())
+                ++n;
+        return n;
+    }
+
+    storage_test::TempFolder data;
+    engine::ScopedLogCapture log;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Finger> finger;
+    engine::Ref<Core::Builder> builder;
+    engine::Ref<Core::HandView> view;
+};
+
+TEST_F(Touch, TheBlockInHandStaysUnderTheFingerOverCreamCellsAndAMissFliesBackAndFades) {
+    Start();
+    // Level 1: two free cells side by side with a cream cell between them; the
+    // cream row below them leads back towards the panel.
+    const glm::vec3 a = Point(0).BlockPosition(), b = Point(1).BlockPosition();
+    const glm::vec3 middle = (a + b) * 0.5f;
+    const glm::vec3 below = middle + glm::vec3(0, 0, -5);
+    const glm::vec2 path[] = {Ground(below + glm::vec3(-2, 0, -3)), Ground(below), Ground(below + glm::vec3(1.5f, 0, 1)),
+                              Ground(middle), Ground(middle + glm::vec3(-1, 0, 1.5f))};
+
+    Screen().PointerDown(Entry(0));
+    app->Frame();
+    ASSERT_TRUE(builder->Target());
+    for (glm::vec2 at : path) {
+        for (int step = 1; step <= 6; ++step) {
+            Screen().PointerMove(at);
+            app->Frame();
+            ASSERT_TRUE(builder->Target());
+            if (step < 2) continue;  // the move lands in the frame after it is made
+            EXPECT_FALSE(builder->Candidate()) << "no free cell lies under " << at.x << "," << at.y;
+            EXPECT_TRUE(OnInputLayer(at)) << "the catch surface lies under " << at.x << "," << at.y;
+            EXPECT_LT(glm::distance(HeldOnScreen(), at), 3.0f) << "drawn away from the finger at " << at.x << "," << at.y;
+        }
+    }
+
+    const int missesBefore = OneShotsOf("miss");
+    Screen().PointerUp(path[4]);
+    app->Frame();
+    EXPECT_FALSE(builder->Target());
+    EXPECT_EQ(LooseClones(), 0) << "the clone let go over the catch surface is destroyed";
+    EXPECT_TRUE(Point(0).IsFree() && Point(1).IsFree()) << "nothing is built by a miss";
+    ASSERT_TRUE(view->FlyingBack());
+    EXPECT_EQ(OneShotsOf("miss"), missesBefore + 1);
+    const glm::vec3 startedAt = view->FlyingBack()->GetTransform().Position();
+    for (int i = 0; i < 5; ++i) app->Frame();
+    ASSERT_TRUE(view->FlyingBack());
+    glm::vec3 target;
+    ASSERT_TRUE(view->FlyBackTarget(*UIRoot::Instance().BuildPanel()->Items()[0]->BlockTemplate(), target));
+    EXPECT_LT(glm::distance(view->FlyingBack()->GetTransform().Position(), target), glm::distance(startedAt, target))
+        << "the copy heads for its panel entry";
+    for (int i = 0; i < 30; ++i) app->Frame();
+    EXPECT_FALSE(view->FlyingBack()) << "the copy is gone once it has faded";
+}
+
+TEST_F(Touch, OverAFreeCellTheBlockSitsOnItAndItsMarkerLightsUpUntilTheDrop) {
+    Start();
+    Core::SnapPoint& point = Point(1);
+    Screen().PointerDown(Entry(0));
+    app->Frame();
+    Screen().PointerMove(Finger::OnScreen(point));
+    app->Frame();
+    app->Frame();
+    ASSERT_EQ(builder->Candidate().Get(), &point);
+    EXPECT_EQ(view->Highlighted().Get(), &point);
+    const glm::vec3 held = builder->Target()->GetTransform().Position();
+    EXPECT_FLOAT_EQ(held.y, 0.0f) << "it sits on the cell, not lifted";
+
+    const int dropsBefore = OneShotsOf("drop");
+    Screen().PointerUp(Finger::OnScreen(point));
+    app->Frame();
+    EXPECT_FALSE(point.IsFree());
+    EXPECT_FALSE(view->Highlighted());
+    EXPECT_EQ(OneShotsOf("drop"), dropsBefore + 1);
+    EXPECT_FALSE(view->FlyingBack());
+}
+
+TEST_F(Touch, WhileTheSettingsPanelIsOpenALongPressOnABuiltBlockBehindItPicksNothingUp) {
+    Start();
+    Core::BuildableItem* built = BuildOwn(0);
+    ASSERT_NE(built, nullptr);
+    engine::Ref<Core::BuildableItem> block(built);
+    const glm::vec2 at = Finger::OnScreen(*block->BuiltPoint());
+    auto* settings = engine::FindObjectOfType<UI::SettingsPanel>();
+    finger->Tap(Finger::OnScreen(*settings->GetTransform().Find("Gear Button")->GetGameObject().GetComponent<engine::Button>()));
+    ASSERT_TRUE(settings->IsOpen());
+
+    Screen().PointerDown(at);
+    for (int i = 0; i < 60; ++i) {  // a second: well past the long press
+        app->Frame();
+        ASSERT_FALSE(builder->Target()) << "frame " << i;
+    }
+    Screen().PointerUp(at);
+    for (int i = 0; i < 5; ++i) app->Frame();
+    ASSERT_TRUE(block) << "the block behind the panel is still there";
+    EXPECT_TRUE(block->BuiltPoint());
+    EXPECT_TRUE(settings->IsOpen());
+
+    // Closed again, the same long press picks it up.
+    settings->Close();
+    app->Frame();
+    Screen().PointerDown(at);
+    for (int i = 0; i < 60 && !builder->Target(); ++i) app->Frame();
+    EXPECT_TRUE(builder->Target());
+    Screen().PointerUp(at);
+    app->Frame();
+}
+
+TEST_F(Touch, OnTheFirstLevelTheTutorialHandNeverShowsOnceBuildingIsOverEvenOnARestoredBoard) {
+    // A board built and left unfinished: the next start restores it full,
+    // and the game goes on to the power slider before the hand's delay is up.
+    Start();
+    ASSERT_NE(BuildOwn(0), nullptr);
+    ASSERT_NE(BuildOwn(1), nullptr);
+    Start(GameStates::PowerSelect);
+    ASSERT_LT(engine::Time::CurrentTime(), 0.4) << "the restored board is full before the hand's delay is up";
+    auto& tutorial = *engine::FindObjectOfType<BuilderTutorial>();
+    auto& hand = *tutorial.GetGameObject().GetComponent<engine::CanvasGroup>();
+    for (int i = 0; i < 180; ++i) {  // three seconds: the delay and more than one loop of the hand
+        app->Frame();
+        ASSERT_EQ(hand.Alpha(), 0.0f) << "frame " << i;
+        ASSERT_FALSE(tutorial.Demonstration().IsActive()) << "frame " << i;
+    }
+}
+
+}  // namespace
