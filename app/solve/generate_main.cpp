@@ -128,6 +128,10 @@ public:
         p.tokens[ball] = std::string("o") + Arrow(h);
         p.ballHeading = Puzzle::ToText(h);
         Cell at = ball;
+        // Nothing but the first block stands next to the ball's start: the ball has room behind and beside it.
+        std::set<Cell> beside;
+        for (int side = 0; side < 4; ++side)
+            if (static_cast<Heading>(side) != h) beside.insert(Puzzle::Step(ball, static_cast<Heading>(side)));
         std::vector<Cell> way;  // the blocks on the way, in order
         std::set<Cell> passed{ball};
         bool afterMirror = false;
@@ -145,6 +149,7 @@ public:
             const Cell target = Puzzle::Step(at, h, run);
             for (int n = 1; n < run; ++n) passed.insert(Puzzle::Step(at, h, n));
             if (last) {
+                if (beside.count(target)) return std::nullopt;
                 p.tokens[target] = "g";
                 way.push_back(target);
                 break;
@@ -185,6 +190,7 @@ public:
                     break;
                 }
             }
+            if (beside.count(target) || beside.count(exit)) return std::nullopt;
             p.tokens[target] = token;
             if (exit != target) p.tokens[exit] = "#";  // the S tube's far cell
             way.push_back(target);
@@ -210,14 +216,14 @@ public:
         // Holes off the way.
         for (int i = 0, tries = 0; i < shape_.holes && tries < 50; ++tries) {
             const Cell c{Pick(0, p.width - 1), Pick(0, p.depth - 1)};
-            if (p.tokens.count(c) || passed.count(c)) continue;
+            if (p.tokens.count(c) || passed.count(c) || beside.count(c)) continue;
             p.tokens[c] = "h";
             ++i;
         }
         // Fixed turns off the way: detours a player may find, which the exit limit may cut.
         for (int i = 0, tries = 0; i < shape_.detours && tries < 50; ++tries) {
             const Cell c{Pick(0, p.width - 1), Pick(0, p.depth - 1)};
-            if (p.tokens.count(c) || passed.count(c)) continue;
+            if (p.tokens.count(c) || passed.count(c) || beside.count(c)) continue;
             p.tokens[c] = std::string("t") + Arrow(static_cast<Heading>(Pick(0, 3)));
             ++i;
         }
