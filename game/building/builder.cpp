@@ -144,6 +144,30 @@ void Builder::Deconstruct(BuildableItem& built) {
     engine::Destroy(&built.GetGameObject());
 }
 
+int Builder::TakeAllOff() {
+    if (target) return 0;
+    int taken = 0;
+    for (BuildableItem* built : engine::FindObjectsOfType<BuildableItem>()) {
+        SnapPoint* point = built->BuiltPoint().Get();
+        if (!point || built->GetGameObject().IsDestroyPending()) continue;
+        blockReturned_.Invoke(*built);
+        blockPickedUp_.Invoke(*built);
+        FreeNextFrame(point);
+        engine::Destroy(&built->GetGameObject());
+        ++taken;
+    }
+    return taken;
+}
+
+engine::Task Builder::FreeNextFrame(engine::Ref<SnapPoint> point) {
+    if (!co_await engine::Delay(0, DestroyCancellationToken())) co_return;
+    // A point that went with its scene has nothing to free; one built on again meanwhile stays taken.
+    if (!point) co_return;
+    for (BuildableItem* item : engine::FindObjectsOfType<BuildableItem>())
+        if (item->BuiltPoint().Get() == point.Get() && !item->GetGameObject().IsDestroyPending()) co_return;
+    point->GetGameObject().SetActive(true);
+}
+
 void Builder::BuildTarget(BuildableItem& block, SnapPoint& at) {
     block.SetBuiltPoint(&at);
     at.GetGameObject().SetActive(false);

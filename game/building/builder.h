@@ -56,6 +56,15 @@ public:
     // just before the clone is destroyed (it is gone at the end of the frame).
     engine::Event<BuildableItem&>& BlockMissed() noexcept { return blockMissed_; }
 
+    // Takes every built block off the board at once, as a long press on each
+    // would take it (BlockPickedUp, its snap point free again from the next
+    // frame, the block destroyed), but puts none in hand: BlockReturned is
+    // raised for each first. Does nothing while a block is in hand. Returns
+    // how many blocks it took off.
+    int TakeAllOff();
+    // Raised for each block TakeAllOff takes off, before BlockPickedUp.
+    engine::Event<BuildableItem&>& BlockReturned() noexcept { return blockReturned_; }
+
     // The block in hand; empty when the hand is empty.
     const engine::Ref<BuildableItem>& Target() const noexcept { return target; }
     // The free snap point the block in hand was last moved onto, the one a
@@ -79,6 +88,7 @@ private:
     void Deconstruct(BuildableItem& built);
     void BuildTarget(BuildableItem& block, SnapPoint& at);
     engine::Task TurnOnSnapPoint(engine::Ref<SnapPoint> point, float time);
+    engine::Task FreeNextFrame(engine::Ref<SnapPoint> point);
     ColliderLinker& CreateInputCollider(engine::Transform& forTarget);
 
     engine::Ref<BuildableItem> target;
@@ -86,6 +96,7 @@ private:
     engine::Event<BuildableItem&> blockPickedUp_;
     engine::Event<BuildableItem&> blockDropped_;
     engine::Event<BuildableItem&> blockMissed_;
+    engine::Event<BuildableItem&> blockReturned_;
     engine::Ref<SnapPoint> candidate_;
     // The snap point of a block just picked up, until TurnOnSnapPoint frees
     // it. A touch that ends before then puts the block back on it: the point

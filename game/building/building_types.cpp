@@ -7,7 +7,9 @@
 #include "game/building/builder.h"
 #include "game/building/drawer_item.h"
 #include "game/building/hand_view.h"
+#include "game/building/hold_hint.h"
 #include "game/building/panel_rows.h"
+#include "game/building/reset_button.h"
 #include "game/building/preview_drawer.h"
 #include "game/building/snap_point.h"
 
@@ -21,4 +23,6 @@ void RegisterBuildingTypes() {
     engine::TypeRegistry::RegisterComponent<DrawerItem>();
     engine::TypeRegistry::RegisterComponent<Core::HandView>();
     engine::TypeRegistry::RegisterComponent<UI::PanelRows>();
+    engine::TypeRegistry::RegisterComponent<Core::HoldHint>();
+    engine::TypeRegistry::RegisterComponent<Core::ResetButton>();
 }

@@ -53,6 +53,7 @@ void HandView::Start() {
     builder_->BlockPickedUp().AddListener(BlockListener::Method<&HandView::OnPickedUp>(this));
     builder_->BlockDropped().AddListener(BlockListener::Method<&HandView::OnDropped>(this));
     builder_->BlockMissed().AddListener(BlockListener::Method<&HandView::OnMissed>(this));
+    builder_->BlockReturned().AddListener(BlockListener::Method<&HandView::OnReturned>(this));
 }
 
 void HandView::OnDestroy() {
@@ -60,6 +61,7 @@ void HandView::OnDestroy() {
     builder_->BlockPickedUp().RemoveListener(BlockListener::Method<&HandView::OnPickedUp>(this));
     builder_->BlockDropped().RemoveListener(BlockListener::Method<&HandView::OnDropped>(this));
     builder_->BlockMissed().RemoveListener(BlockListener::Method<&HandView::OnMissed>(this));
+    builder_->BlockReturned().RemoveListener(BlockListener::Method<&HandView::OnReturned>(this));
 }
 
 bool HandView::LiftedPosition(const glm::vec2& screenPoint, glm::vec3& position) const {
@@ -67,6 +69,7 @@ bool HandView::LiftedPosition(const glm::vec2& screenPoint, glm::vec3& position)
 }
 
 void HandView::LateUpdate() {
+    returning_ = false;
     if (!builder_) return;
     BuildableItem* held = builder_->Target().Get();
     if (held != held_.Get()) Take(held);
@@ -127,6 +130,7 @@ void HandView::Play(const engine::Ref<engine::AudioClip>& clip) {
 }
 
 void HandView::OnPickedUp(BuildableItem&) {
+    if (returning_) return;
     Play(pickupClip);
     Pulse(*this);
 }
@@ -166,11 +170,23 @@ void HandView::OnMissed(BuildableItem& block) {
     Highlight(nullptr);
     Play(missClip);
     Pulse(*this);
+    glm::vec3 start;
+    if (!LiftedPosition(engine::Input::PointerPosition(), start)) start = block.GetTransform().Position();
+    FlyBack(block, start);
+}
 
+void HandView::OnReturned(BuildableItem& block) {
+    if (!returning_) {
+        Play(missClip);
+        Pulse(*this);
+    }
+    returning_ = true;
+    FlyBack(block, block.GetTransform().Position() + glm::vec3(0.0f, liftHeight, 0.0f));
+}
+
+void HandView::FlyBack(BuildableItem& block, const glm::vec3& start) {
     // A copy of the block's meshes only: nothing of it takes part in the game.
     engine::Transform& from = block.GetTransform();
-    glm::vec3 start;
-    if (!LiftedPosition(engine::Input::PointerPosition(), start)) start = from.Position();
     engine::GameObject& ghost = engine::GameObject::Create("Missed Block");
     ghost.GetTransform().SetPosition(start);
     ghost.GetTransform().SetRotation(from.Rotation());

@@ -10,6 +10,7 @@
 //   a long press picks a block up   pickupClip
 //   a drop builds the block         dropClip, and the block's meshes (those on
 //                                   objects without a collider) settle with a squash
+//   the board is reset              missClip once, every block's copy flies back
 //   a drop misses                   missClip, and a see-through copy of the
 //                                   block's meshes flies back to its panel
 //                                   entry and fades (the clone itself is
@@ -81,6 +82,8 @@ private:
     void OnPickedUp(BuildableItem& block);
     void OnDropped(BuildableItem& block);
     void OnMissed(BuildableItem& block);
+    void OnReturned(BuildableItem& block);
+    void FlyBack(BuildableItem& block, const glm::vec3& start);
     void Take(BuildableItem* block);
     void SetSeeThrough(bool seeThrough);
     void Highlight(SnapPoint* point);
@@ -99,6 +102,8 @@ private:
     engine::Ref<SnapPoint> highlighted_;
     Look highlightedLook_;
     engine::Ref<engine::GameObject> flyingBack_;
+    // A reset's blocks in this frame: one sound for all, no pick-up sound.
+    bool returning_ = false;
 };
 
 }  // namespace Core

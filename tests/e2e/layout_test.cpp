@@ -145,11 +145,12 @@ TEST_P(Layout, TheHudKeepsOffTheBoardAndItsPartsOffEachOther) {
     const Box counter{"exit counter", Bounds(Named(safe, "Exit Counter"))};
     const Box gear{"gear", Bounds(Named(safe, "Settings/Gear Button"))};
     const Box hint{"hint button", Bounds(Named(safe, "Hint Button"))};
+    const Box reset{"reset button", Bounds(Named(safe, "Reset Button"))};
     const Box panel{"build panel", Bounds(Named(safe, "Build Panel"))};
     const Box slider{"power slider", Bounds(Named(safe, "Power Slider"))};
     // The panel and the slider share the lower band, one phase each.
-    ExpectApart({badge, counter, gear, hint, panel});
-    ExpectApart({badge, counter, gear, hint, slider});
+    ExpectApart({badge, counter, gear, hint, reset, panel});
+    ExpectApart({badge, counter, gear, hint, reset, slider});
 
     std::vector<glm::vec3> cells;
     for (const auto& point : GameRoot::Instance().SnapPoints()) cells.push_back(point->BlockPosition());
@@ -160,7 +161,7 @@ TEST_P(Layout, TheHudKeepsOffTheBoardAndItsPartsOffEachOther) {
     for (const glm::vec3& cell : cells) {
         const engine::Rect onScreen = CellOnScreen(cell);
         EXPECT_TRUE(Inside(onScreen, Screen())) << "cell " << cell.x << "," << cell.z << " " << Describe(onScreen);
-        for (const Box& ui : {badge, counter, gear, hint, panel, slider})
+        for (const Box& ui : {badge, counter, gear, hint, reset, panel, slider})
             EXPECT_FALSE(Overlap(onScreen, ui.rect))
                 << ui.name << " " << Describe(ui.rect) << " covers cell " << cell.x << "," << cell.z << " " << Describe(onScreen);
     }
@@ -192,8 +193,8 @@ TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
     parts.push_back({"card", Bounds(*engine::RectTransform::Of(&card))});
     ExpectApart(parts);
     parts.clear();
-    for (const char* name : {"Title", "Sound Label", "Sound Slot", "Haptics Label", "Haptics Switch", "Analytics Label",
-                             "Analytics Switch", "Version", "Close Button"})
+    for (const char* name : {"Title", "Sound Label", "Sound Slot", "Music Label", "Music Switch", "Haptics Label",
+                             "Haptics Switch", "Analytics Label", "Analytics Switch", "Version", "Close Button"})
         parts.push_back({name, Bounds(Named(card, name))});
     ExpectApart(parts);
 }

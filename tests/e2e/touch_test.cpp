@@ -29,6 +29,8 @@
 #include "game/building/builder_tutorial.h"
 #include "game/building/builder.h"
 #include "game/building/hand_view.h"
+#include "game/building/hold_hint.h"
+#include "game/building/reset_button.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
 #include "game/ui/settings_panel.h"
@@ -218,6 +220,54 @@ TEST_F(Touch, OnTheFirstLevelTheTutorialHandNeverShowsOnceBuildingIsOverEvenOnAR
         ASSERT_EQ(hand.Alpha(), 0.0f) << "frame " << i;
         ASSERT_FALSE(tutorial.Demonstration().IsActive()) << "frame " << i;
     }
+}
+
+TEST_F(Touch, TheResetButtonTakesEveryBuiltBlockOffAndEachFliesBack) {
+    Start();
+    auto reset = [] { return engine::FindObjectOfType<Core::ResetButton>(); };
+    ASSERT_NE(reset(), nullptr);
+    EXPECT_FALSE(reset()->IsShown()) << "nothing to take off yet";
+    ASSERT_NE(BuildOwn(0), nullptr);
+    app->Frame();
+    ASSERT_TRUE(reset()->IsShown());
+    finger->Tap(Finger::OnScreen(*reset()));
+    EXPECT_TRUE(view->FlyingBack()) << "the block flies back to its entry";
+    app->Frame();
+    EXPECT_TRUE(Point(0).IsFree() && Point(1).IsFree()) << "its cell is free again";
+    int built = 0;
+    for (auto* item : engine::FindObjectsOfType<Core::BuildableItem>()) built += item->BuiltPoint() ? 1 : 0;
+    EXPECT_EQ(built, 0);
+    app->Frame();
+    EXPECT_FALSE(reset()->IsShown()) << "nothing left to take off";
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameStates::Building);
+}
+
+TEST_F(Touch, TheFirstTapOnABuiltBlockSaysToHoldItAndALongPressOrAFreeCellDoesNot) {
+    Core::HoldHint::ForgetTaught();
+    Start();
+    auto* hint = engine::FindObjectOfType<Core::HoldHint>();
+    ASSERT_NE(hint, nullptr);
+    Core::BuildableItem* built = BuildOwn(0);
+    ASSERT_NE(built, nullptr);
+    const glm::vec2 block = Finger::OnScreen(*built->BuiltPoint());
+
+    finger->Tap(Finger::OnScreen(Point(1)));  // a free cell
+    EXPECT_FALSE(hint->IsShowing());
+    // A long press picks the block up and says nothing; let go, it goes back.
+    Screen().PointerDown(block);
+    for (int i = 0; i < 50; ++i) app->Frame();
+    ASSERT_TRUE(builder->Target());
+    Screen().PointerUp(block);
+    for (int i = 0; i < 3; ++i) app->Frame();
+    EXPECT_FALSE(hint->IsShowing());
+
+    finger->Tap(block);
+    EXPECT_TRUE(hint->IsShowing()) << "a quick tap on the block";
+    EXPECT_FALSE(builder->Target());
+    for (int i = 0; i < 120; ++i) app->Frame();
+    EXPECT_FALSE(hint->IsShowing()) << "it goes after a moment";
+    finger->Tap(block);
+    EXPECT_FALSE(hint->IsShowing()) << "once a run";
 }
 
 }  // namespace
