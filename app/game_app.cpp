@@ -15,6 +15,7 @@
 #include "app/replay_player.h"
 #include "engine/base/echoed_value.h"
 #include "engine/analytics/analytics_client.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -264,7 +265,13 @@ void GameApp::Frame() {
     // The autoplayer, a replay and a playing script act between frames, so they keep the loop awake.
     bool events = window_->HasPendingEvents() || autoplayer_ || (replayer_ && !replayer_->Done()) ||
                   window_->InputSource().IsPlaying();
-    if (window_->Paused() && !window_->QuitRequested()) {
+    const bool paused = window_->Paused() && !window_->QuitRequested();
+    if (paused != audioPaused_) {
+        // The sound (the music above all) holds while the game does.
+        audioPaused_ = paused;
+        engine::AudioSystem::Current().Backend().SetPaused(paused);
+    }
+    if (paused) {
         // Nobody sees the game: no simulation and no frames until the window comes back.
         if (events) window_->PumpEvents();
         lastCounter_ = 0;

@@ -125,5 +125,6 @@ private:
     bool pictureChanged_ = false;
     std::int64_t engineFrames_ = 0;
     bool screenshotTaken_ = false;
+    bool audioPaused_ = false;
     void TakeFilmFrame();
 };

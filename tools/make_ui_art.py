@@ -165,6 +165,13 @@ def bars(x, y, s):
                rounded_box(x, y, s * 0.72, s * 0.46, s * 0.07, s * 0.32, s * 0.03))
 
 
+def note(x, y, s):
+    """An eighth note: a round head, its stem and a flag."""
+    return min(circle(x, y, s * 0.38, s * 0.7, s * 0.14),
+               segment(x, y, s * 0.5, s * 0.7, s * 0.5, s * 0.2, s * 0.045),
+               segment(x, y, s * 0.5, s * 0.2, s * 0.74, s * 0.38, s * 0.05))
+
+
 def struck(x, y, s, dist):
     """`dist` with a diagonal stroke through it, cut free by a gap on both sides."""
     stroke = segment(x, y, s * 0.2, s * 0.2, s * 0.8, s * 0.8, s * 0.045)
@@ -226,6 +233,8 @@ def main():
         "vibrate_off": (white(lambda x, y: struck(x, y, s, phone)), None),
         "chart_on": (white(lambda x, y: bars(x, y, s)), None),
         "chart_off": (white(lambda x, y: struck(x, y, s, bars)), None),
+        "music_on": (white(lambda x, y: note(x, y, s)), None),
+        "music_off": (white(lambda x, y: struck(x, y, s, note)), None),
     }
     for name, (shade, border) in art.items():
         write_png(os.path.join(OUT, name + ".png"), render((128, 128), shade))

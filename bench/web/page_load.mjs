@@ -14,6 +14,7 @@
 // frames counted while the ball rolls, with the scene scale it ended on.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [BARE_DIR] [RUNS]
+// (RUNS 0: the rolling frame rate alone, three times with and without throttling)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -73,7 +74,7 @@ async function Load({ origin, sent }, path, game) {
 }
 
 // Level 1 by touch under CPU throttling; frames per second while the ball rolls.
-async function RollingRate(origin) {
+async function RollingRate(origin, slowdown = kCpuSlowdown) {
   const { context, close } = await LaunchPhone();
   try {
     const page = context.pages()[0] ?? await context.newPage();
@@ -81,7 +82,7 @@ async function RollingRate(origin) {
     const player = Player(page);
     await player.waitFor('the Building phase', "s.state === 'Building'");
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: kCpuSlowdown });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     // Watch the game's phase from inside the page, so that the watching costs little.
     await page.evaluate(() => {
       window.deflectRolling = null;
@@ -138,20 +139,23 @@ try {
       game.push(await Load(gameOrigin, '', true));
       yardstick.push(await Load(bareOrigin, 'bare.html', false));
     }
-    for (const [name, loads] of [['game', game], ['bare WebGL2', yardstick]]) {
+    for (const [name, loads] of Number(runs) === 0 ? [] : [['game', game], ['bare WebGL2', yardstick]]) {
       rows.push({ server, name, wire: median(loads.map((l) => l.wire)), firstFrame: median(loads.map((l) => l.firstFrame)),
                   building: loads[0].building === null ? null : median(loads.map((l) => l.building)),
                   all: loads.map((l) => (l.firstFrame / 1000).toFixed(1)).join(' ') });
     }
   }
-  console.log(`\nmedian of ${runs} cold loads, Fast 3G + ${kCpuSlowdown}x CPU, 390x844 at device scale 3`);
-  console.log(`${'server'.padEnd(10)} ${'page'.padEnd(12)} ${'on the wire'.padStart(12)} ${'first frame'.padStart(12)} ${'Building'.padStart(10)}   (first frames)`);
+  if (rows.length) console.log(`\nmedian of ${runs} cold loads, Fast 3G + ${kCpuSlowdown}x CPU, 390x844 at device scale 3`);
+  if (rows.length) console.log(`${'server'.padEnd(10)} ${'page'.padEnd(12)} ${'on the wire'.padStart(12)} ${'first frame'.padStart(12)} ${'Building'.padStart(10)}   (first frames)`);
   for (const r of rows) {
     console.log(`${r.server.padEnd(10)} ${r.name.padEnd(12)} ${kb(r.wire).padStart(12)} ${ms(r.firstFrame).padStart(12)} ${(r.building === null ? '-' : ms(r.building)).padStart(10)}   (${r.all})`);
   }
-  const rolling = await RollingRate(ownGame.origin);
-  console.log(`\nrolling (level 1, ${kCpuSlowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
-              ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end`);
+  const rollingRuns = Number(runs) === 0 ? [kCpuSlowdown, kCpuSlowdown, kCpuSlowdown, 1, 1, 1] : [kCpuSlowdown];
+  for (const slowdown of rollingRuns) {
+    const rolling = await RollingRate(ownGame.origin, slowdown);
+    console.log(`rolling (level 1, ${slowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
+                ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end`);
+  }
 } finally {
   for (const server of [ownGame, ownBare, nginxGame, nginxBare]) await server.stop();
   rmSync(bare, { recursive: true, force: true });

@@ -42,6 +42,9 @@ public:
     // its first play while the game runs costs no more than any later one.
     // Optional; playing a clip that was never prepared must work as well.
     virtual void Prepare(const AudioClip& /*clip*/) {}
+    // Holds every sound where it is while the game is paused (a minimised
+    // window), and lets them go on from there. Optional.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace engine

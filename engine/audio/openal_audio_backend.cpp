@@ -66,6 +66,26 @@ const char* OpenAlAudioBackend::DeviceName() const { return alcGetString(Device(
 
 void OpenAlAudioBackend::SetListenerVolume(float volume) { alListenerf(AL_GAIN, volume); }
 
+void OpenAlAudioBackend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!paused) {
+        for (ALuint s : pausedSources_) alSourcePlay(s);
+        pausedSources_.clear();
+        return;
+    }
+    auto pause = [this](ALuint s) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            alSourcePause(s);
+            pausedSources_.push_back(s);
+        }
+    };
+    for (ALuint v : voices_) pause(v);
+    for (auto& [id, s] : ownSources_) pause(s);
+}
+
 unsigned OpenAlAudioBackend::Buffer(const AudioClip& clip) {
     if (!clip.HasSamples()) return 0;
     if (auto it = buffers_.find(clip.Id()); it != buffers_.end()) return it->second;

@@ -37,6 +37,8 @@ public:
     void Stop(ObjectId source) override;
     // Hands the clip's samples to the device now (see AudioBackend::Prepare).
     void Prepare(const AudioClip& clip) override;
+    // Pauses the sources that play and, on resume, those only.
+    void SetPaused(bool paused) override;
 
     // True while any source plays.
     bool AnyPlaying() const;
@@ -57,6 +59,8 @@ private:
     std::vector<unsigned> voices_;
     std::vector<std::uint64_t> voiceStarted_;
     std::uint64_t starts_ = 0;
+    bool paused_ = false;
+    std::vector<unsigned> pausedSources_;
 };
 
 // Installs an OpenAlAudioBackend in the running engine's AudioSystem; with

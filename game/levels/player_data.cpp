@@ -147,6 +147,14 @@ void PlayerData::SetIsHaptics(bool value) {
     StoredSettings::SetInt(IS_HAPTICS_KEY, value ? 1 : 0);
 }
 
+bool PlayerData::IsMusic() const {
+    return StoredSettings::GetInt(IS_MUSIC_KEY, 1) == 1;
+}
+
+void PlayerData::SetIsMusic(bool value) {
+    StoredSettings::SetInt(IS_MUSIC_KEY, value ? 1 : 0);
+}
+
 bool PlayerData::HasSavedBoard() const {
     return StoredSettings::HasKey(SAVED_BOARD_KEY);
 }

@@ -22,6 +22,7 @@ public:
     static constexpr const char* UNLOCKED_SKINS_KEY = "UnlockedSkins";
     static constexpr const char* IS_SOUND_KEY = "IsSound";
     static constexpr const char* IS_HAPTICS_KEY = "IsHaptics";
+    static constexpr const char* IS_MUSIC_KEY = "IsMusic";
     static constexpr const char* SAVED_BOARD_KEY = "SavedBoard";
     // Far beyond any play, far below the int range.
     static constexpr int MAX_LEVEL = 1000000;
@@ -72,6 +73,11 @@ public:
     // The haptics switch ("IsHaptics", stored like IsSound; absent reads on).
     bool IsHaptics() const;
     void SetIsHaptics(bool value);
+
+    // The music switch ("IsMusic", stored like IsSound; absent reads on).
+    // The sound switch silences the music too; this one only the music.
+    bool IsMusic() const;
+    void SetIsMusic(bool value);
 
     // The unfinished board of the level being played ("SavedBoard", text in
     // SavedBoard's form; absent when no level is half built). Written

@@ -11,6 +11,8 @@
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
+#include "game/ui/music_player.h"
+#include "game/ui/music_switcher.h"
 #include "game/ui/press_sound.h"
 #include "game/ui/replay_code_label.h"
 #include "game/ui/result_screen.h"
@@ -26,6 +28,8 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::ResultScreenMotion>();
     engine::TypeRegistry::RegisterComponent<UI::ConfettiBurst>();
     engine::TypeRegistry::RegisterComponent<CameraMotion>();
+    engine::TypeRegistry::RegisterComponent<MusicPlayer>();
+    engine::TypeRegistry::RegisterComponent<MusicSwitcher>();
     engine::TypeRegistry::RegisterComponent<UI::LevelErrorScreen>();
     engine::TypeRegistry::RegisterComponent<SoundSwitcher>();
     engine::TypeRegistry::RegisterComponent<HapticsSwitcher>();

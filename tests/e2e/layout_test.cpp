@@ -178,8 +178,8 @@ TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
     parts.push_back({"card", Bounds(*engine::RectTransform::Of(&card))});
     ExpectApart(parts);
     parts.clear();
-    for (const char* name : {"Title", "Sound Label", "Sound Slot", "Haptics Label", "Haptics Switch", "Analytics Label",
-                             "Analytics Switch", "Version", "Close Button"})
+    for (const char* name : {"Title", "Sound Label", "Sound Slot", "Music Label", "Music Switch", "Haptics Label",
+                             "Haptics Switch", "Analytics Label", "Analytics Switch", "Version", "Close Button"})
         parts.push_back({name, Bounds(Named(card, name))});
     ExpectApart(parts);
 }

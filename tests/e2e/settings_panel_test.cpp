@@ -27,6 +27,8 @@
 #include "game/ui/analytics_switcher.h"
 #include "game/ui/game_version.h"
 #include "game/ui/haptics_switcher.h"
+#include "game/ui/music_player.h"
+#include "game/ui/music_switcher.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/sound_switcher.h"
 #include "tests/e2e/finger.h"
@@ -83,6 +85,11 @@ TEST_F(Settings, TheGearOpensThePanelItsSwitchesStoreAndActAndDoneClosesIt) {
     finger->Tap(SwitchOf<SoundSwitcher>());
     EXPECT_FALSE(PlayerData::Instance().IsSound());
     EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
+    ASSERT_NE(MusicPlayer::Current(), nullptr);
+    EXPECT_TRUE(MusicPlayer::Current()->Playing()) << "the location's music plays";
+    finger->Tap(SwitchOf<MusicSwitcher>());
+    EXPECT_FALSE(PlayerData::Instance().IsMusic());
+    EXPECT_FALSE(MusicPlayer::Current()->Playing());
     finger->Tap(SwitchOf<HapticsSwitcher>());
     EXPECT_FALSE(PlayerData::Instance().IsHaptics());
     EXPECT_FALSE(engine::Haptics::IsActive());
@@ -102,6 +109,7 @@ TEST_F(Settings, TheGearOpensThePanelItsSwitchesStoreAndActAndDoneClosesIt) {
     EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
     EXPECT_FALSE(engine::Haptics::IsActive());
     EXPECT_FALSE(engine::AnalyticsClient::Current().Enabled());
+    EXPECT_FALSE(MusicPlayer::Current()->Playing());
     for (engine::Toggle* toggle : engine::FindObjectsOfType<engine::Toggle>()) EXPECT_FALSE(toggle->IsOn());
 }
 

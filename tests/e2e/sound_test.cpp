@@ -91,6 +91,8 @@ protected:
         {
             GameApp app(o);
             PlayerData::Instance().SetIsSound(soundSwitch);
+            // The effects alone: the music would play on (and keep the device busy) for ever.
+            PlayerData::Instance().SetIsMusic(false);
             auto* device = dynamic_cast<engine::OpenAlAudioBackend*>(&engine::AudioSystem::Current().Backend());
             EXPECT_NE(device, nullptr) << "the wave driver gives a device";
             if (realTime) {

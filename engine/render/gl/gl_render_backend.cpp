@@ -50,8 +50,9 @@ GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(settings_.msaaSamples, 0, static_cast<int>(maxSamples));
-    if (samples_ == 1) samples_ = 0;
+    maxSamples_ = std::clamp(settings_.msaaSamples, 0, static_cast<int>(maxSamples));
+    if (maxSamples_ == 1) maxSamples_ = 0;
+    samples_ = maxSamples_;
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &screenVao_);
@@ -89,6 +90,8 @@ void GlRenderBackend::SetSceneScale(float scale, bool multisample) {
 
 void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
     screenSize_ = glm::max(screenSize, glm::ivec2(1));
+    const bool dense = static_cast<std::int64_t>(screenSize_.x) * screenSize_.y >= GlRenderSettings::kDenseScreenPixels;
+    samples_ = dense ? std::min(maxSamples_, GlRenderSettings::kDenseScreenSamples) : maxSamples_;
     const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(screenSize_) * sceneScale_ + 0.5f), glm::ivec2(1));
     const int sceneSamples = sceneMultisample_ ? samples_ : 0;
     if (!scene_.IsValid() || scene_.Desc().size != sceneSize || scene_.Desc().samples != sceneSamples) invalidated_ = true;
@@ -118,10 +121,10 @@ void GlRenderBackend::DrawView(const ViewDraw& view) {
 
     if (view.target) {
         GlFramebuffer& dest = textures_.Target(*view.target);
-        // Multisampled only when the view clears first: a scratch buffer cannot start from the old picture.
-        bool smooth = samples_ > 0 && view.clearMode == ClearMode::ColorAndDepth;
+        // Multisampled (whatever the screen) only when the view clears first: a scratch buffer cannot start from the old picture.
+        bool smooth = maxSamples_ > 0 && view.clearMode == ClearMode::ColorAndDepth;
         if (smooth) {
-            targetScratch_.Ensure(GlFramebufferDesc{size, samples_, true});
+            targetScratch_.Ensure(GlFramebufferDesc{size, maxSamples_, true});
             BindTarget(targetScratch_.Handle(), size);
         } else {
             BindTarget(dest.Handle(), size);
@@ -176,7 +179,6 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
         const glm::vec4& c = view.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!view.target && settings_.backgroundGradient) DrawBackground(c);
     } else if (view.clearMode == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -194,10 +196,21 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
     glm::mat4 viewProjection = view.projection * view.view;
     const GlProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
+    // The gradient goes where the opaque items left the far plane, between
+    // them and the blended ones: the same picture as drawing it first, without
+    // filling (every sample of) the target under the board.
+    bool background = view.clearMode == ClearMode::ColorAndDepth && !view.target && settings_.backgroundGradient;
+    const auto drawBackground = [&] {
+        background = false;
+        DrawBackground(view.backgroundColor, depthBuffer);
+        current = nullptr;
+        blend_ = -1;
+    };
     for (const DrawItem& item : view.items) {
         if (!item.mesh || !item.material || item.mesh->IsEmpty()) continue;
         if (item.subMesh < 0 || item.subMesh >= item.mesh->SubMeshCount()) continue;
         const Material& material = *item.material;
+        if (background && material.Blend() != BlendMode::Opaque) drawBackground();
         const GlProgram* program = material.Lit() ? &lit_ : item.mesh->Data().colors.empty() ? &unlit_ : &vertexColor_;
         if (program != current) {
             current = program;
@@ -225,6 +238,7 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
         ++stats_.drawCalls;
         stats_.triangles += sub.indexCount / 3;
     }
+    if (background) drawBackground();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -247,11 +261,18 @@ void GlRenderBackend::UseBlend(int mode) {
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
 }
 
-void GlRenderBackend::DrawBackground(const glm::vec4& color) {
+void GlRenderBackend::DrawBackground(const glm::vec4& color, bool depthBuffer) {
     glm::vec4 top = glm::mix(color, glm::vec4(1.0f), 0.22f);
     glm::vec4 bottom = glm::vec4(glm::vec3(color) * 0.82f, color.a);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: it passes only where the depth is still the cleared one.
+    if (depthBuffer) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(background_.Handle());
     glUniform4fv(background_.Loc().top, 1, glm::value_ptr(top));

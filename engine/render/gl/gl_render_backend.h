@@ -44,8 +44,14 @@
 namespace engine {
 
 struct GlRenderSettings {
-    // Samples per pixel asked for; fewer (down to none) when the context offers fewer.
+    // Samples per pixel asked for; fewer (down to none) when the context offers
+    // fewer, and for the screen's scene at most kDenseScreenSamples (none) on a
+    // screen of at least kDenseScreenPixels (render textures keep theirs): a phone's 3x screen has pixels too small for the
+    // smoothing to show, and filling and resolving the samples was most of a
+    // frame's cost on a software driver.
     int msaaSamples = 4;
+    static constexpr int kDenseScreenPixels = 1500000;
+    static constexpr int kDenseScreenSamples = 0;
     // Cameras onto the screen that clear their colour get a soft vertical
     // gradient made from their background colour instead of a flat fill.
     bool backgroundGradient = true;
@@ -70,7 +76,8 @@ public:
     void DrawScreen(const ScreenBatch& batch) override;
     void EndFrame() override;
 
-    // The samples per pixel in use (0: no multisampling).
+    // The samples per pixel in use (0: no multisampling), as chosen for the
+    // last frame's screen size.
     int MsaaSamples() const noexcept { return samples_; }
     // How finely the screen cameras' scene is drawn: its framebuffer is
     // `scale` (0.25 to 1) of the screen's size in each direction, scaled up
@@ -105,7 +112,7 @@ private:
     // Counts a screen view and tells whether it can be left as drawn last frame.
     bool SkipUnchanged(const ViewDraw& view);
     void DrawItems(const ViewDraw& view, bool depthBuffer);
-    void DrawBackground(const glm::vec4& color);
+    void DrawBackground(const glm::vec4& color, bool depthBuffer);
     void Composite();
     void DrawBatch(const ScreenBatch& batch);
     void UseBlend(int mode);
@@ -113,6 +120,7 @@ private:
 
     GlRenderSettings settings_;
     int samples_ = 0;
+    int maxSamples_ = 0;  // what the settings and the context allow
     float sceneScale_ = 1.0f;
     bool sceneMultisample_ = true;
     GLint windowFramebuffer_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ std::unique_ptr<engine::AudioClip> LoadClip(const std::string& file) {
 struct Row {
     const char* file;
     const char* event;
+    bool loop = false;  // music: it plays round and round, so its ends meet instead of resting
 };
 
 const Row kClips[] = {
@@ -51,6 +53,9 @@ const Row kClips[] = {
     {"limit_stop.wav", "the ball deflating at the exit limit"},
     {"win.wav", "the level won"},
     {"lose.wav", "the level lost"},
+    {"music_meadow.wav", "the meadow's music", true},
+    {"music_harbour.wav", "the harbour's music", true},
+    {"music_glacier.wav", "the glacier's music", true},
 };
 
 TEST(LoudnessMeter, ReadsTheReferenceTonesOfTheStandard) {
@@ -85,9 +90,27 @@ TEST(SoundClips, EveryEventHasOneClipAtTheDeviceRateLevelledWithRoomUnderFullSca
         double lufs = loudness::IntegratedLoudness(s, clip->Frequency(), 1);
         EXPECT_NEAR(lufs, kTargetLufs, kToleranceLu);
         EXPECT_LE(loudness::PeakDb(s), kPeakCeilingDb);
-        // It starts and ends at rest: no click when it starts or stops.
-        EXPECT_LT(std::abs(int(s.front())), 200);
-        EXPECT_LT(std::abs(int(s.back())), 200);
+        if (row.loop) {
+            // Round the seam the music goes on as anywhere else: the step from the
+            // last sample to the first is no bigger than the steps within, and its
+            // bend (the second difference, where a click shows) is no sharper than
+            // the sharpest within the loop, a note's attack.
+            const std::size_t n = s.size();
+            auto at = [&](std::size_t i) { return int(s[i % n]); };
+            int steepest = 0, sharpest = 0;
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                steepest = std::max(steepest, std::abs(at(i) - at(i - 1)));
+                sharpest = std::max(sharpest, std::abs(at(i + 1) - 2 * at(i) + at(i - 1)));
+            }
+            EXPECT_LE(std::abs(at(0) - at(n - 1)), steepest / 4);
+            EXPECT_LE(std::abs(at(0) - 2 * at(n - 1) + at(n - 2)), sharpest / 4);
+            EXPECT_LE(std::abs(at(1) - 2 * at(0) + at(n - 1)), sharpest / 4);
+            EXPECT_GE(clip->Length(), 8.0f) << "a loop long enough not to nag";
+        } else {
+            // It starts and ends at rest: no click when it starts or stops.
+            EXPECT_LT(std::abs(int(s.front())), 200);
+            EXPECT_LT(std::abs(int(s.back())), 200);
+        }
         // Nothing of note above 18 kHz (where a resampler's images would lie).
         EXPECT_LT(loudness::HighBandShare(s, clip->Frequency(), 18000.0), -40.0);
         std::printf("%-24s %6.3f s  %7.2f LUFS  peak %6.2f dBFS\n", row.file, clip->Length(), lufs,

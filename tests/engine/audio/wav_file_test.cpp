@@ -68,7 +68,9 @@ TEST(WavFile, EveryShippedSoundLoads) {
     for (const std::string& file : files) {
         auto clip = engine::DecodeWav(file, engine::Project::ReadText(file));
         EXPECT_GT(clip->Length(), 0.03f) << file;
-        EXPECT_LT(clip->Length(), 2.0f) << file;
+        // Effects are short; the music loops are the long ones.
+        const bool music = file.find("/music_") != std::string::npos;
+        EXPECT_LT(clip->Length(), music ? 30.0f : 2.0f) << file;
     }
 }
 

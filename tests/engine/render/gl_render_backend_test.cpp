@@ -111,6 +111,37 @@ TEST_F(GlBackend, AClippedScreenBatchDrawsOnlyInsideItsRectangleOverTheScene) {
     EXPECT_GT(outside.g, outside.r + 60);
 }
 
+// The gradient is drawn between the opaque items and the blended ones, only
+// where the opaque ones left the far plane: under an opaque item nothing of it
+// shows, under a blended one it shows through. A dense screen takes no samples.
+TEST_F(GlBackend, TheGradientFillsOnlyWhatTheOpaqueItemsLeaveAndShowsUnderBlendedOnes) {
+    const int samples = backend->MsaaSamples();
+    backend->BeginFrame({1080, 1920});
+    EXPECT_EQ(backend->MsaaSamples(), engine::GlRenderSettings::kDenseScreenSamples);
+    backend->EndFrame();
+
+    auto red = Unlit({1, 0, 0, 1}), veil = Unlit({1, 1, 1, 0.5f});
+    veil->SetBlend(engine::BlendMode::Alpha);
+    backend->BeginFrame({64, 64});
+    EXPECT_EQ(backend->MsaaSamples(), samples);
+    engine::ViewDraw view = View({64, 64}, nullptr);
+    view.backgroundColor = {0, 0.5f, 0, 1};
+    engine::DrawItem left = Quad(*red, 2.0f);
+    left.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(-1.25f, 0, 2.0f));  // the left half
+    view.items = {left, Quad(*veil, 5.0f)};  // the veil is behind the red half
+    backend->DrawView(view);
+    backend->EndFrame();
+
+    glm::ivec2 size;
+    std::vector<std::uint8_t> frame = backend->ReadFrame(size);
+    EXPECT_EQ(Pixel(frame, 64, 10, 32), glm::ivec4(255, 0, 0, 255));
+    // Half white over the green gradient: neither the bare gradient nor the bare veil.
+    const glm::ivec4 right = Pixel(frame, 64, 54, 32);
+    EXPECT_GT(right.r, 110);
+    EXPECT_LT(right.r, 200);
+    EXPECT_GT(right.g, right.r + 20);
+}
+
 // A coarser scene (a slow phone's setting) is drawn smaller and scaled up to
 // the screen: the picture keeps its size and content, and the interface over
 // it keeps its sharp edge, since it is drawn at the screen's own size.
