@@ -13,10 +13,12 @@
 // again in the physics (in a scratch copy of the project), and written as
 // assets/levels/src/Level_N.level for N = 2..60; level 1, the tutorial, stays.
 //
-//   ./dev run -- generate [--seed N] [--tries N] [--dry-run]
+//   ./dev run -- generate [--seed N] [--tries N] [--dry-run] [--verbose]
+// (the shipped levels: --seed 29 --tries 150000, about five minutes)
 // then ./dev run -- levels, ./dev run -- solve --solutions assets/levels/solutions.json.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +128,10 @@ public:
         p.tokens[ball] = std::string("o") + Arrow(h);
         p.ballHeading = Puzzle::ToText(h);
         Cell at = ball;
+        // Nothing but the first block stands next to the ball's start: the ball has room behind and beside it.
+        std::set<Cell> beside;
+        for (int side = 0; side < 4; ++side)
+            if (static_cast<Heading>(side) != h) beside.insert(Puzzle::Step(ball, static_cast<Heading>(side)));
         std::vector<Cell> way;  // the blocks on the way, in order
         std::set<Cell> passed{ball};
         bool afterMirror = false;
@@ -143,6 +149,7 @@ public:
             const Cell target = Puzzle::Step(at, h, run);
             for (int n = 1; n < run; ++n) passed.insert(Puzzle::Step(at, h, n));
             if (last) {
+                if (beside.count(target)) return std::nullopt;
                 p.tokens[target] = "g";
                 way.push_back(target);
                 break;
@@ -183,6 +190,7 @@ public:
                     break;
                 }
             }
+            if (beside.count(target) || beside.count(exit)) return std::nullopt;
             p.tokens[target] = token;
             if (exit != target) p.tokens[exit] = "#";  // the S tube's far cell
             way.push_back(target);
@@ -208,14 +216,14 @@ public:
         // Holes off the way.
         for (int i = 0, tries = 0; i < shape_.holes && tries < 50; ++tries) {
             const Cell c{Pick(0, p.width - 1), Pick(0, p.depth - 1)};
-            if (p.tokens.count(c) || passed.count(c)) continue;
+            if (p.tokens.count(c) || passed.count(c) || beside.count(c)) continue;
             p.tokens[c] = "h";
             ++i;
         }
         // Fixed turns off the way: detours a player may find, which the exit limit may cut.
         for (int i = 0, tries = 0; i < shape_.detours && tries < 50; ++tries) {
             const Cell c{Pick(0, p.width - 1), Pick(0, p.depth - 1)};
-            if (p.tokens.count(c) || passed.count(c)) continue;
+            if (p.tokens.count(c) || passed.count(c) || beside.count(c)) continue;
             p.tokens[c] = std::string("t") + Arrow(static_cast<Heading>(Pick(0, 3)));
             ++i;
         }
@@ -287,7 +295,8 @@ struct Candidate {
     bool limitDecides = false;
     int snaps = 0, entries = 0, met = 0;
     std::uint64_t unknown = 0;
-    std::string kinds;        // kinds in the solution
+    std::string kinds;        // kinds the ball meets on the level's own board
+    std::string placed;       // of them, the kinds the player places
     std::string location;
     bool used = false;
     bool refused = false;     // failed in the physics
@@ -363,7 +372,10 @@ std::optional<Candidate> Judge(const fs::path& root, const Proposal& p, int numb
     c.unknown = proof.search.unknown;
     for (const Puzzle::Cell& cell : proof.designedInModel.met) {
         auto it = p.tokens.find(cell);
-        if (it != p.tokens.end()) c.kinds += static_cast<char>(std::tolower(static_cast<unsigned char>(it->second[0])));
+        if (it == p.tokens.end()) continue;
+        const char letter = it->second[0];
+        c.kinds += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        if (std::isupper(static_cast<unsigned char>(letter))) c.placed += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     }
     const solve::LevelProof free = ModelProof(root, "Level_" + std::to_string(number), c.source, 1, 99);
     c.limitDecides = free.search.won > proof.search.won;
@@ -398,7 +410,7 @@ std::string ReadText(const fs::path& file) {
 }
 
 // The source as written to the project: a comment saying what the level asks.
-std::string Described(const Candidate& c, int number, unsigned seed) {
+std::string Described(const Candidate& c, int number, unsigned seed, int tries) {
     static const std::map<char, const char*> names = {{'t', "turns"},        {'r', "a reflector"},
                                                       {'m', "mirrors"},      {'q', "quarter tubes"},
                                                       {'s', "S tubes"},      {'g', "gates"}};
@@ -407,7 +419,7 @@ std::string Described(const Candidate& c, int number, unsigned seed) {
     for (char k : c.kinds)
         if (names.count(k) && seen.insert(k).second) what += std::string(what.empty() ? "" : ", ") + names.at(k);
     std::string comment = "Level " + std::to_string(number) + " (made by ./dev run -- generate --seed " +
-                          std::to_string(seed) + "): " + what;
+                          std::to_string(seed) + " --tries " + std::to_string(tries) + "): " + what;
     if (c.proposal.gatesBuildable) comment += "; the gates are placed too";
     if (c.limitDecides) comment += "; the exit limit cuts a longer way";
     if (!c.proposal.reserve.empty()) comment += "; spare blocks";
@@ -434,7 +446,7 @@ std::vector<std::string> ProveInPhysics(const fs::path& root, const std::string&
     std::vector<Puzzle::LevelSource> sources;
     for (std::size_t i = 0; i <= picked.size(); ++i) {
         const std::string name = "Level_" + std::to_string(i + 1);
-        const std::string text = i == 0 ? tutorial : Described(*picked[i - 1], static_cast<int>(i + 1), 0);
+        const std::string text = i == 0 ? tutorial : Described(*picked[i - 1], static_cast<int>(i + 1), 0, 0);
         std::ofstream(scratch / ("assets/levels/src/" + name + ".level")) << text;
         sources.push_back(Puzzle::ParseLevelSource(name, text));
         std::ofstream(scratch / Puzzle::ScenePath(sources.back())) << Puzzle::WriteLevelScene(sources.back());
@@ -492,7 +504,9 @@ std::vector<Candidate*> Pick(std::map<std::string, std::vector<Candidate>>& pool
         if (usable.empty()) return {};
         std::sort(usable.begin(), usable.end(), [](const Candidate* a, const Candidate* b) { return a->difficulty < b->difficulty; });
         const double lo = std::max(previous - 1.5, usable.front()->difficulty);
-        const double hi = std::max(lo + 2.0, usable[usable.size() - 1 - usable.size() / 30]->difficulty);
+        // The last location reaches for the hardest proposals there are.
+        const std::size_t top = &l == &kLocations[2] ? usable.size() / 200 : usable.size() / 30;
+        const double hi = std::max(lo + 2.0, usable[usable.size() - 1 - top]->difficulty);
         double hardest = 0;  // of this location so far
         const int slots = l.last - l.first + 1;
         std::map<char, int> kindsSeen;
@@ -505,9 +519,13 @@ std::vector<Candidate*> Pick(std::map<std::string, std::vector<Candidate>>& pool
                 if (c->used || !FitsSlot(*c, number)) continue;
                 if (c->difficulty < previous - solve::kDifficultyDip + 0.25) continue;
                 double score = std::fabs(c->difficulty - target);
-                // Kinds this location has not shown yet are worth a little difficulty.
-                for (char k : c->kinds)
+                // Kinds this location has not given the player yet are worth a little difficulty,
+                // and a tube to place keeps tubes in the solutions of the later levels.
+                for (char k : c->placed)
                     if (!kindsSeen[k]) score -= 0.6;
+                if (c->placed.find_first_of("qs") != std::string::npos && l.first > 20) score -= 0.4;
+                // The same figure as the level before makes a flat curve.
+                if (std::fabs(c->difficulty - previous) < 0.01) score += 0.3;
                 if (c->limitDecides) score -= 1.0;
                 if (c->proposal.gatesBuildable) score -= 0.3;
                 // The last level: the location's hardest.
@@ -520,7 +538,7 @@ std::vector<Candidate*> Pick(std::map<std::string, std::vector<Candidate>>& pool
             }
             best->used = true;
             hardest = std::max(hardest, best->difficulty);
-            for (char k : best->kinds) ++kindsSeen[k];
+            for (char k : best->placed) ++kindsSeen[k];
             picked.push_back(best);
             previous = best->difficulty;
         }
@@ -544,7 +562,7 @@ std::vector<Candidate*> Pick(std::map<std::string, std::vector<Candidate>>& pool
 
 struct Options {
     unsigned seed = 29;
-    int tries = 20000;
+    int tries = 150000;
     bool dryRun = false;
     bool verbose = false;
 };
@@ -612,13 +630,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const int number = static_cast<int>(i) + 2;
         const Candidate& c = *picked[i];
-        std::printf("Level_%d %-7s ball %s %dx%d snaps %d panel %d met %d share %.4f difficulty %.2f kinds %s%s%s\n", number,
-                    c.location.c_str(), c.proposal.ballHeading.c_str(), c.proposal.width, c.proposal.depth, c.snaps, c.entries, c.met, c.share,
+        std::printf("Level_%d %-7s placed %-4s ball %-5s %dx%d snaps %d panel %d met %d share %.4f difficulty %.2f kinds %s%s%s\n", number,
+                    c.location.c_str(), c.placed.c_str(), c.proposal.ballHeading.c_str(), c.proposal.width, c.proposal.depth, c.snaps, c.entries, c.met, c.share,
                     c.difficulty, c.kinds.c_str(), c.limitDecides ? " limit-decides" : "",
                     c.proposal.gatesBuildable ? " buildable-gates" : "");
         if (o.dryRun) continue;
         std::ofstream out(root / ("assets/levels/src/Level_" + std::to_string(number) + ".level"), std::ios::binary);
-        out << Described(c, number, o.seed);
+        out << Described(c, number, o.seed, o.tries);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/solve/catalogue.h"
 #include "app/game_app.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
@@ -25,6 +26,7 @@
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/board/level_reader.h"
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/snap_point.h"
@@ -37,6 +39,19 @@
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
+
+// The number of the shipped level whose build panel offers the most blocks.
+int LevelWithMostEntries() {
+    int best = 1;
+    std::size_t most = 0;
+    for (const solve::CatalogueLevel& level : solve::ReadCatalogue(DEFLECT_SOURCE_DIR)) {
+        const std::size_t entries =
+            Puzzle::ReadLevel(DEFLECT_SOURCE_DIR, level.scene, level.exitLimit, level.name).board.panel.size();
+        if (entries > most) most = entries, best = level.number;
+    }
+    return best;
+}
+
 
 using e2e::Finger;
 
@@ -184,11 +199,11 @@ TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
     ExpectApart(parts);
 }
 
-// Level 57 offers six blocks (two rows on a phone): every entry stays a finger wide (48 dp, taking
+// The shipped level with the most panel entries (six or more: two rows on a phone): every entry stays a finger wide (48 dp, taking
 // a phone's short side as 360 dp and a tablet's as 768), inside the panel and
 // apart from the others, and the board still keeps clear of the panel.
 TEST_P(Layout, ManyPanelEntriesStayAFingerWide) {
-    ASSERT_NO_FATAL_FAILURE(Start(57));
+    ASSERT_NO_FATAL_FAILURE(Start(LevelWithMostEntries()));
     const auto& entries = UIRoot::Instance().BuildPanel()->Items();
     ASSERT_GE(entries.size(), 6u);
     const float shortSide = static_cast<float>(std::min(GetParam().x, GetParam().y));
