@@ -4,6 +4,7 @@
 // hundred milliseconds of wall time) for the last sounds to end before the
 // device closes and finishes the file.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -97,10 +98,14 @@ protected:
             EXPECT_NE(device, nullptr) << "the wave driver gives a device";
             if (realTime) {
                 // OpenAL mixes in real time: a game running faster would stack its sounds.
-                auto start = std::chrono::steady_clock::now();
-                for (std::int64_t frame = 0; !app.Done(); ++frame) {
+                // A frame that ran late (a busy machine) moves the schedule on instead of
+                // being caught up by frames in a burst, which would stack them all the same.
+                constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
+                auto next = std::chrono::steady_clock::now();
+                while (!app.Done()) {
                     app.Frame();
-                    std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1000000 / 60));
+                    next = std::max(next + kFrame, std::chrono::steady_clock::now());
+                    std::this_thread::sleep_until(next);
                 }
             } else {
                 EXPECT_EQ(app.Run(), 0);
