@@ -29,6 +29,13 @@
 #include "game/building/builder_tutorial.h"
 #include "game/building/builder.h"
 #include "game/building/hand_view.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/level_data.h"
+#include "game/ui/exit_counter.h"
+#include "game/ui/share_button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/ball/ball.h"
 #include "game/building/hold_hint.h"
 #include "game/building/reset_button.h"
 #include "game/building/snap_point.h"
@@ -268,6 +275,34 @@ TEST_F(Touch, TheFirstTapOnABuiltBlockSaysToHoldItAndALongPressOrAFreeCellDoesNo
     EXPECT_FALSE(hint->IsShowing()) << "it goes after a moment";
     finger->Tap(block);
     EXPECT_FALSE(hint->IsShowing()) << "once a run";
+}
+
+TEST_F(Touch, AWonPlayCountsItsExitsDownAndTheShareButtonCopiesItsReplayCode) {
+    Start();
+    auto* counter = engine::FindObjectOfType<UI::ExitCounter>();
+    ASSERT_NE(counter, nullptr);
+    const int limit = LevelBuilder::CurrentLevelData()->Height;
+    EXPECT_EQ(counter->Shown(), limit) << "the whole limit before the roll";
+    ASSERT_NE(BuildOwn(0), nullptr);
+    ASSERT_NE(BuildOwn(1), nullptr);
+    ASSERT_TRUE(finger->WaitFor(GameStates::PowerSelect, 30));
+    const glm::vec2 slider = Finger::OnScreen(*engine::FindObjectOfType<engine::Slider>());
+    finger->Drag(slider, slider + glm::vec2(1, 0));
+    ASSERT_TRUE(finger->WaitFor(GameStates::Finish));
+    app->Frame();
+    const int left = GameRoot::Instance().Ball()->BlocksLeft();
+    ASSERT_GT(left, 0);
+    EXPECT_EQ(counter->Shown(), limit - left) << "counted down during the roll";
+
+    auto* share = engine::FindObjectOfType<UI::ShareButton>();
+    ASSERT_NE(share, nullptr);
+    const std::string code = GameRoot::Instance().ReplayCode();
+    ASSERT_FALSE(code.empty()) << "a win has a replay code";
+    for (int i = 0; i < 40; ++i) app->Frame();  // the screen has come in
+    finger->Tap(Finger::OnScreen(*share));
+    EXPECT_EQ(Screen().ClipboardText(), code);
+    const auto* label = share->GetTransform().Find("Label")->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(label->GetText(), "Copied");
 }
 
 }  // namespace
