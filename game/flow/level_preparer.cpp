@@ -11,6 +11,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/trail_renderer.h"
 #include "game/ball/ball.h"
+#include "game/ball/skin_wearer.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
@@ -36,7 +37,9 @@ void LevelPreparer::OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBas
     // The trail starts at the ball: moved there at once and emptied, so no
     // ribbon runs from where the trail stood to the ball's start.
     ballTrail->SetPosition(attacher.Bone->Position());
-    if (auto* trail = ballTrail->GetGameObject().GetComponent<engine::TrailRenderer>()) trail->Clear();
+    auto* trail = ballTrail->GetGameObject().GetComponent<engine::TrailRenderer>();
+    if (trail) trail->Clear();
+    if (const auto& ball = GameRoot::Instance().Ball()) WearChosenSkins(ball->GetGameObject(), trail);
 
     GameRoot::Instance().Fire(GameTriggers::Loaded);
 }

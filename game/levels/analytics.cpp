@@ -51,6 +51,12 @@ void Analytics::SendLevelFinish(int levelNumber, std::string_view levelName, int
     Send("level_finish", parameters);
 }
 
+void Analytics::SendSkinUnlock(std::string_view skinName, int price, int balanceAfter) {
+    AnalyticsParameters parameters;
+    parameters.Add("skin_name", skinName).Add("price", price).Add("balance_after", balanceAfter);
+    Send("skin_unlock", parameters);
+}
+
 void Analytics::Send(std::string_view eventName, const AnalyticsParameters& eventData) {
     engine::AnalyticsClient& client = engine::AnalyticsClient::Current();
     // Logged once the client holds the event (on the disk, in the game), so

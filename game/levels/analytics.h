@@ -30,6 +30,10 @@ public:
                                std::string_view gameMode);
 
     // `time` is in whole seconds; the caller rounds.
+    // A look bought in the skins panel: "skin_unlock" with skin_name (text),
+    // price (int) and balance_after (int, the coins left), in that order.
+    static void SendSkinUnlock(std::string_view skinName, int price, int balanceAfter);
+
     static void SendLevelFinish(int levelNumber, std::string_view levelName, int levelCount,
                                 std::string_view levelDiff, int levelLoop, bool levelRandom,
                                 std::string_view levelType, std::string_view gameMode, std::string_view result,

@@ -4,6 +4,7 @@
 #include "game/levels/coin_settings.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/palette_settings.h"
+#include "game/levels/skin_catalogue.h"
 
 void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<GameSettings>();
@@ -12,5 +13,6 @@ void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<LocationsSettings>();
     engine::TypeRegistry::RegisterAsset<PaletteSettings>();
     engine::TypeRegistry::RegisterAsset<CoinSettings>();
+    engine::TypeRegistry::RegisterAsset<SkinCatalogue>();
     engine::TypeRegistry::RegisterComponent<PaletteApplier>();
 }

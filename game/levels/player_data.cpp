@@ -136,6 +136,14 @@ bool PlayerData::HaveSkin() const {
     return !CurrentSkin().empty();
 }
 
+std::string PlayerData::CurrentTrail() const {
+    return CheckedText(CURRENT_TRAIL_KEY, "");
+}
+
+void PlayerData::SetCurrentTrail(std::string_view value) {
+    StoredSettings::SetString(CURRENT_TRAIL_KEY, value);
+}
+
 std::vector<std::string> PlayerData::UnlockedSkins() const {
     return SplitAtCommas(CheckedText(UNLOCKED_SKINS_KEY, ""));
 }

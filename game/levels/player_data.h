@@ -25,6 +25,7 @@ public:
     static constexpr const char* IS_HAPTICS_KEY = "IsHaptics";
     static constexpr const char* IS_MUSIC_KEY = "IsMusic";
     static constexpr const char* SAVED_BOARD_KEY = "SavedBoard";
+    static constexpr const char* CURRENT_TRAIL_KEY = "CurrentTrail";
     // Far beyond any play, far below the int range.
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_LEVEL_COUNT = 1000000000;
@@ -66,6 +67,10 @@ public:
     void SetCurrentSkin(std::string_view value);
     // True when CurrentSkin is not empty.
     bool HaveSkin() const;
+
+    // The trail style in use ("CurrentTrail", text; empty for the default one).
+    std::string CurrentTrail() const;
+    void SetCurrentTrail(std::string_view value);
 
     // The unlocked skins: the text under "UnlockedSkins" split at every ",",
     // empty parts kept, so an absent key reads as one empty name. Names are

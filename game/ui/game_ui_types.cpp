@@ -10,6 +10,8 @@
 #include "game/ui/coin_balance_label.h"
 #include "game/ui/coin_count_up.h"
 #include "game/ui/confetti_burst.h"
+#include "game/ui/skin_tile.h"
+#include "game/ui/skins_panel.h"
 #include "game/ui/haptics_switcher.h"
 #include "game/ui/level_error_screen.h"
 #include "game/ui/level_label.h"
@@ -42,6 +44,8 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
     engine::TypeRegistry::RegisterComponent<UI::CoinBalanceLabel>();
     engine::TypeRegistry::RegisterComponent<UI::CoinCountUp>();
+    engine::TypeRegistry::RegisterComponent<UI::SkinTile>();
+    engine::TypeRegistry::RegisterComponent<UI::SkinsPanel>();
     engine::TypeRegistry::RegisterComponent<UI::ExitCounter>();
     engine::TypeRegistry::RegisterComponent<UI::ShareButton>();
     engine::TypeRegistry::RegisterComponent<BoardFraming>();

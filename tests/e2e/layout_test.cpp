@@ -144,14 +144,15 @@ TEST_P(Layout, TheHudKeepsOffTheBoardAndItsPartsOffEachOther) {
     const Box badge{"level badge", Bounds(Named(safe, "Level Badge"))};
     const Box counter{"exit counter", Bounds(Named(safe, "Exit Counter"))};
     const Box coins{"coin balance", Bounds(Named(safe, "Coin Balance"))};
+    const Box skins{"skins button", Bounds(Named(safe, "Skins/Skins Button"))};
     const Box gear{"gear", Bounds(Named(safe, "Settings/Gear Button"))};
     const Box hint{"hint button", Bounds(Named(safe, "Hint Button"))};
     const Box reset{"reset button", Bounds(Named(safe, "Reset Button"))};
     const Box panel{"build panel", Bounds(Named(safe, "Build Panel"))};
     const Box slider{"power slider", Bounds(Named(safe, "Power Slider"))};
     // The panel and the slider share the lower band, one phase each.
-    ExpectApart({badge, counter, coins, gear, hint, reset, panel});
-    ExpectApart({badge, counter, coins, gear, hint, reset, slider});
+    ExpectApart({badge, counter, coins, skins, gear, hint, reset, panel});
+    ExpectApart({badge, counter, coins, skins, gear, hint, reset, slider});
 
     std::vector<glm::vec3> cells;
     for (const auto& point : GameRoot::Instance().SnapPoints()) cells.push_back(point->BlockPosition());
@@ -162,7 +163,7 @@ TEST_P(Layout, TheHudKeepsOffTheBoardAndItsPartsOffEachOther) {
     for (const glm::vec3& cell : cells) {
         const engine::Rect onScreen = CellOnScreen(cell);
         EXPECT_TRUE(Inside(onScreen, Screen())) << "cell " << cell.x << "," << cell.z << " " << Describe(onScreen);
-        for (const Box& ui : {badge, counter, coins, gear, hint, reset, panel, slider})
+        for (const Box& ui : {badge, counter, coins, skins, gear, hint, reset, panel, slider})
             EXPECT_FALSE(Overlap(onScreen, ui.rect))
                 << ui.name << " " << Describe(ui.rect) << " covers cell " << cell.x << "," << cell.z << " " << Describe(onScreen);
     }
