@@ -13,16 +13,6 @@
 
 namespace {
 using BlockListener = engine::Delegate<void(Core::BuildableItem&)>;
-
-// Each panel entry stands for one of the level's blocks: a stored board that
-// puts one entry on two cells is not a board of the level's blocks, and is
-// refused like any other misfit.
-bool RepeatsAnEntry(const std::vector<Placement>& placements) {
-    for (std::size_t i = 0; i < placements.size(); ++i)
-        for (std::size_t j = i + 1; j < placements.size(); ++j)
-            if (placements[i].entry == placements[j].entry) return true;
-    return false;
-}
 }  // namespace
 
 BoardKeeper::~BoardKeeper() { StopListening(); }
@@ -49,8 +39,7 @@ void BoardKeeper::Restore(int level, const std::string& levelName) {
                                  ", not of level " + std::to_string(level) + " being started; it is dropped.");
             data.ClearSavedBoard();
         } else if (saved->fingerprint != fingerprint_ ||
-                   !std::all_of(saved->placements.begin(), saved->placements.end(), fits) ||
-                   RepeatsAnEntry(saved->placements)) {
+                   !std::all_of(saved->placements.begin(), saved->placements.end(), fits)) {
             engine::Log::Warning("The stored unfinished board of level " + std::to_string(level) +
                                  " no longer fits the level (its blocks or cells have changed); it is dropped.");
             data.ClearSavedBoard();

@@ -219,14 +219,16 @@ TEST_F(UnfinishedBoard, AStoredBoardThatDoesNotFitTheLevelIsDroppedWithAWarning)
     const std::string here = std::to_string(level) + ";", other = std::to_string(level + 1) + ";";
     struct Case {
         std::string stored;
-        std::string warning;
+        std::string warning;  // empty: the board is restored as stored
+        std::vector<Placement> restored = {{0, 0}};
     };
     const Case cases[] = {
         {here + fingerprint + ";0:0", ""},  // fits: restored
         {here + "0badf00d;0:0", "no longer fits the level"},
         {here + fingerprint + ";0:" + entries, "no longer fits the level"},
         {here + fingerprint + ";" + cells + ":0", "no longer fits the level"},
-        {here + fingerprint + ";0:0,1:0", "no longer fits the level"},  // one block on two cells
+        // Panel entries are never used up: one entry on two cells is a board a player builds.
+        {here + fingerprint + ";0:0,1:0", "", {{0, 0}, {1, 0}}},
         {other + fingerprint + ";0:0", "is of level " + std::to_string(level + 1) + ", not of " + Level()},
         {here + fingerprint + ";0:0,0:1", "cannot be read"},
         {"two blocks", "cannot be read"},
@@ -244,7 +246,7 @@ TEST_F(UnfinishedBoard, AStoredBoardThatDoesNotFitTheLevelIsDroppedWithAWarning)
         ASSERT_TRUE(Finger(*app).WaitFor(GameStates::Building));
         const std::vector<Placement> placements = BoardLayout::Current().Placements();
         if (c.warning.empty()) {
-            EXPECT_EQ(placements, (std::vector<Placement>{{0, 0}}));
+            EXPECT_EQ(placements, c.restored);
             EXPECT_TRUE(log->Lines(engine::LogLevel::Warning).empty());
             continue;
         }
