@@ -1,6 +1,7 @@
 #include "game/levels/levels_types.h"
 
 #include "engine/data/type_registry.h"
+#include "game/levels/board_edge_anchor.h"
 #include "game/levels/coin_settings.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/palette_settings.h"
@@ -15,4 +16,5 @@ void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<CoinSettings>();
     engine::TypeRegistry::RegisterAsset<SkinCatalogue>();
     engine::TypeRegistry::RegisterComponent<PaletteApplier>();
+    engine::TypeRegistry::RegisterComponent<BoardEdgeAnchor>();
 }
