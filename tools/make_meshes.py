@@ -613,6 +613,44 @@ def glacier_props(region):
     return m
 
 
+def glints(spots, y, seed):
+    """Small bright diamonds lying flat (for an additive material: the
+    colour is the light they add), drifting and twinkling while the ball rolls."""
+    rnd = random.Random(seed)
+    m = Mesh()
+    for x0, x1, z0, z1, count in spots:
+        for _ in range(count):
+            x, z = rnd.uniform(x0, x1), rnd.uniform(z0, z1)
+            length, width = rnd.uniform(0.5, 1.3), rnd.uniform(0.08, 0.16)
+            a = rnd.uniform(0.35, 0.8)
+            d = Mesh()
+            ids = [d.vertex(p, (0, 1, 0), (a, a, a, 1)) for p in ((-length, 0, 0), (0, 0, width), (length, 0, 0), (0, 0, -width))]
+            d.quad(ids[0], ids[1], ids[2], ids[3])
+            m.add(translate(d, (x, y, z), rnd.uniform(-15, 15)))
+    return m
+
+
+def butterflies():
+    """Four butterflies over the grass beside the board, wings raised."""
+    rnd = random.Random(3)
+    m = Mesh()
+    colours = [(1.0, 0.62, 0.2, 1), (1.0, 1.0, 0.96, 1), (0.55, 0.7, 1.0, 1), (1.0, 0.85, 0.3, 1)]
+    for (x, z), colour in zip(((-10.5, 4), (-12, 17), (-9.6, 30), (2, 11)), colours):
+        b = Mesh()
+        for side in (-1, 1):
+            for face in (-1, 1):  # both sides of each wing
+                n = norm((side * -0.4 * face, face, 0))
+                tip_up = (side * 0.55, 0.3, 0.25)
+                tip_low = (side * 0.45, 0.2, -0.3)
+                ids = [b.vertex(p, n, colour) for p in ((0, 0, 0.2), tip_up, tip_low, (0, 0, -0.2))]
+                b.quad(*ids)
+        body = (0.25, 0.2, 0.18, 1)
+        ids = [b.vertex(p, (0, 1, 0), body) for p in ((-0.04, 0.01, 0.22), (0.04, 0.01, 0.22), (0.04, 0.01, -0.22), (-0.04, 0.01, -0.22))]
+        b.quad(*ids)
+        m.add(translate(b, (x, rnd.uniform(1.4, 2.4), z), rnd.uniform(0, 360)))
+    return m
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     ground = (4.9, 0.2, 4.9)
@@ -628,6 +666,9 @@ def main():
     gate_post().write("gates_post")
     gate_arch().write("gates_arch")
     goal_pad().write("goal_pad")
+    glints([(-34, -15.5, -12, 62, 40), (-20, 42, 60, 80, 24)], -0.22, 31).write("harbour_glints", digits=2)
+    glints([(-17, -9, -10, 52, 22), (-6, 16, 9, 22, 8)], -0.12, 37).write("glacier_glints", digits=2)
+    butterflies().write("meadow_butterflies", digits=2)
     for region in REGIONS:
         meadow_props(region).write("meadow_props_" + region, digits=2)
         harbour_props(region).write("harbour_props_" + region, digits=2)
