@@ -11,6 +11,7 @@
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/slide_in.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -26,6 +27,8 @@ glm::vec2 ScreenCentre(const engine::Transform& transform) {
 // The panel's layout places its entries in the frames after it made them;
 // until then they all stand at one place and a press could take any of them.
 bool LaidOut(const UI::BuildPanel& panel) {
+    // Still coming in: its entries are not where they will stay.
+    if (const auto* slide = panel.GetGameObject().GetComponent<UI::SlideIn>(); slide && slide->IsMoving()) return false;
     const auto& entries = panel.Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) return false;

@@ -15,6 +15,7 @@
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
 #include "game/ui/orientation_layout.h"
+#include "game/ui/slide_in.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ engine::Rect BoardFraming::ComputeFreeArea() const {
         // A hidden one gets no frame calls: put it where it will show.
         if (!rect->GetGameObject().ActiveInHierarchy())
             if (auto* layout = rect->GetGameObject().GetComponent<OrientationLayout>()) layout->Arrange();
-        const engine::Rect r = rect->ScreenRect();
+        const auto* slide = rect->GetGameObject().GetComponent<UI::SlideIn>();
+        // One that slides in is measured where it comes to rest.
+        const engine::Rect r = slide && slide->IsMoving() ? slide->RestingScreenRect() : rect->ScreenRect();
         if (r.width <= 0 || r.height <= 0) continue;
         if (columns) {
             if (r.Center().x >= centre) {

@@ -195,7 +195,7 @@ TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
 
     auto* settings = engine::FindObjectOfType<UI::SettingsPanel>();
     settings->Open();
-    app->Frame();
+    for (int i = 0; i < 60 && (i == 0 || settings->IsMoving()); ++i) app->Frame();  // it slides in
     engine::Transform& card = *settings->GetTransform().Find("Panel/Card");
     parts.clear();
     parts.push_back({"card", Bounds(*engine::RectTransform::Of(&card))});
