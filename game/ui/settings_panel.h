@@ -10,6 +10,7 @@
 // (kCloseSeconds). It takes and lets go of touches at once, whatever the
 // slide shows; the card rests where its layout put it.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include <glm/vec2.hpp>
 
@@ -40,7 +41,6 @@ public:
     // Binds the buttons, writes the version line and starts closed.
     // Raises NullReferenceError when the panel group is not set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -50,6 +50,7 @@ private:
     engine::Ref<engine::CanvasGroup> panel;
     engine::Ref<engine::Button> gearButton;
     engine::Ref<engine::Button> closeButton;
+    engine::Subscription gearClick_, closeClick_;
     engine::Ref<engine::Text> versionLabel;
     engine::Ref<engine::RectTransform> card;
     bool open_ = false;
