@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/ogg_vorbis_file.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project.h"
@@ -65,7 +66,10 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
 
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
-        return DecodeWav(path, Project::ReadText(path));
+        // The file's bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
+        const std::string bytes = Project::ReadText(path);
+        if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
+        return DecodeWav(path, bytes);
     });
 }
 

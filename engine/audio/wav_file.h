@@ -4,7 +4,9 @@
 // A file that is not such a WAV is refused with a DataError naming the file
 // and the reason, and nothing is made.
 //
-// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips.
+// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips; a file
+// whose bytes are Ogg Vorbis (the browser's copy of the sounds keeps the
+// names) is decoded as that instead (ogg_vorbis_file.h).
 
 #include <memory>
 #include <string>
