@@ -21,7 +21,11 @@
 #include "game/flow/game_root.h"
 #include "game/flow/game_states.h"
 #include "game/levels/level_builder.h"
+#include "game/ui/music_player.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/share_button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -51,10 +55,23 @@ nlohmann::json State() {
         out["slider"] = {{"left", std::min(a.x, b.x)}, {"top", std::min(a.y, b.y)},
                          {"width", std::abs(b.x - a.x)}, {"height", std::abs(b.y - a.y)}};
     }
+    if (auto gear = SettingsGearCentre()) out["gear"] = page(*gear);
+    if (auto music = MusicSwitchCentre()) out["musicSwitch"] = page(*music);
+    if (MusicPlayer* music = MusicPlayer::Current()) {
+        engine::Ref<engine::AudioClip> clip = music->Playing();
+        out["music"] = clip ? nlohmann::json(clip->Name()) : nlohmann::json(nullptr);
+    }
     if (root && root->CurrentState() == GameStates::Finish) {
         if (auto button = ResultButtonCentre()) out["button"] = page(*button);
         const auto& data = UIRoot::Instance().ResultScreen()->CurrentData();
         if (data) out["win"] = data->IsWin;
+        auto* share = engine::FindObjectOfType<UI::ShareButton>();
+        if (share && !share->Code().empty()) {
+            out["share"] = page(static_cast<const engine::RectTransform&>(share->GetTransform()).ScreenRect().Center());
+            out["replayCode"] = share->Code();
+            if (auto* label = share->GetGameObject().GetComponentInChildren<engine::Text>())
+                out["shareLabel"] = label->GetText();
+        }
     }
     return out;
 }

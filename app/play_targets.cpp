@@ -10,7 +10,11 @@
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
+#include "engine/ui/toggle.h"
+#include "game/ui/music_switcher.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/settings_panel.h"
+#include "game/ui/slide_in.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -26,6 +30,8 @@ glm::vec2 ScreenCentre(const engine::Transform& transform) {
 // The panel's layout places its entries in the frames after it made them;
 // until then they all stand at one place and a press could take any of them.
 bool LaidOut(const UI::BuildPanel& panel) {
+    // Still coming in: its entries are not where they will stay.
+    if (const auto* slide = panel.GetGameObject().GetComponent<UI::SlideIn>(); slide && slide->IsMoving()) return false;
     const auto& entries = panel.Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) return false;
@@ -88,4 +94,21 @@ std::optional<glm::vec2> ResultButtonCentre() {
     auto* button = screen->GetGameObject().GetComponentInChildren<engine::Button>();
     if (!button) return std::nullopt;
     return ScreenCentre(button->GetTransform());
+}
+
+std::optional<glm::vec2> SettingsGearCentre() {
+    auto* panel = engine::FindObjectOfType<UI::SettingsPanel>();
+    engine::Transform* gear = panel ? panel->GetTransform().Find("Gear Button") : nullptr;
+    if (!gear || !gear->GetGameObject().ActiveInHierarchy()) return std::nullopt;
+    return ScreenCentre(*gear);
+}
+
+std::optional<glm::vec2> MusicSwitchCentre() {
+    auto* panel = engine::FindObjectOfType<UI::SettingsPanel>();
+    auto* music = engine::FindObjectOfType<MusicSwitcher>();
+    // Open and at rest: while it slides in, the switch is not where it stays.
+    if (!panel || !panel->IsOpen() || panel->IsMoving() || !music) return std::nullopt;
+    auto* toggle = music->GetGameObject().GetComponent<engine::Toggle>();
+    if (!toggle) return std::nullopt;
+    return ScreenCentre(toggle->GetTransform());
 }
