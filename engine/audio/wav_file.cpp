@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project.h"
@@ -23,7 +24,7 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 
 }  // namespace
 
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b) {
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b, bool withSamples) {
     auto fail = [&](const std::string& why) { return DataError(path, "", "not a WAV file that can be played: " + why); };
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         throw fail("no RIFF WAVE header");
@@ -49,6 +50,11 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
             if (!haveFormat) throw fail("the samples come before their format");
             std::size_t count = size / (bits / 8);
             count -= count % static_cast<std::size_t>(channels);
+            if (!withSamples) {
+                // The length a clip of these samples has (AudioClip's own formula).
+                const double frames = static_cast<double>(count / static_cast<std::size_t>(channels));
+                return std::make_unique<AudioClip>(path, static_cast<float>(frames / rate));
+            }
             std::vector<std::int16_t> samples(count);
             if (bits == 16) {
                 for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(b, body + 2 * i));
@@ -65,7 +71,8 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
 
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
-        return DecodeWav(path, Project::ReadText(path));
+        AudioSystem* audio = AudioSystem::CurrentOrNull();
+        return DecodeWav(path, Project::ReadText(path), audio && audio->Backend().PlaysSamples());
     });
 }
 

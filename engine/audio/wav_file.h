@@ -4,7 +4,10 @@
 // A file that is not such a WAV is refused with a DataError naming the file
 // and the reason, and nothing is made.
 //
-// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips.
+// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips. A clip
+// loaded while the installed audio backend plays no samples (the silent one
+// of a headless run) keeps only its length, which is all such a backend
+// needs: the file is checked all the same, and its samples take no memory.
 
 #include <memory>
 #include <string>
@@ -13,7 +16,9 @@
 
 namespace engine {
 
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& bytes);
+// `withSamples` false makes a clip of the file's length only (the file is
+// checked just as fully).
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& bytes, bool withSamples = true);
 
 void RegisterAudioAssets();
 
