@@ -1,14 +1,20 @@
 // The browser build's copy of the shipped assets, made before they are packed
 // into deflect.data: what a phone downloads on its first visit.
 //  - Sounds at 48 kHz are resampled to 24 kHz (a windowed-sinc low-pass at
-//    11 kHz, then every other sample): half the bytes, and a phone's speaker
-//    plays little above 11 kHz anyway. Other rates are copied as they are.
+//    11 kHz, then every other sample): a phone's speaker plays little above
+//    11 kHz anyway. Then every sound is encoded as Ogg Vorbis by sox (about a
+//    tenth of the bytes of PCM, which no compressor shrinks) under its own
+//    name: the game's sound loader tells the two apart by their bytes. sox
+//    runs with -R, so the same sound always gives the same bytes (and the
+//    content-hashed data file keeps its name when nothing changed).
 //  - The level sources (assets/levels/src) stay behind: only the tools read them.
 // Everything else is copied byte for byte. Writes only what changed.
 //
 //   node web/pack_assets.mjs ASSETS_DIR OUT_DIR
 import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
 import { join, relative } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { spawnSync } from 'node:child_process';
 
 const [assets, out] = process.argv.slice(2);
 if (!assets || !out) {
@@ -17,6 +23,8 @@ if (!assets || !out) {
 }
 const kLeftOut = ['levels/src'];
 const kTaps = 63;
+// Vorbis quality (sox -C; -1 to 10): 1 is about 40 kbit/s for our 24 kHz mono sounds.
+const kVorbisQuality = 1;
 
 // The low-pass for halving the rate: cutoff at 0.46 of the new Nyquist rate, Blackman window, unit gain.
 const kernel = (() => {
@@ -70,6 +78,20 @@ function HalveRate(bytes) {
   return Buffer.concat([header, samples]);
 }
 
+// A WAV file's bytes as Ogg Vorbis (sox reads the WAV from its input).
+function Vorbis(wav, path) {
+  const run = spawnSync('sox', ['-R', '-t', 'wav', '-', '-t', 'ogg', '-C', String(kVorbisQuality), '-'],
+                        { input: wav, maxBuffer: 64 << 20 });
+  if (run.error || run.status !== 0) {
+    console.error(`pack_assets: sox could not encode ${path} as Ogg Vorbis: ${run.error ? run.error.message : run.stderr}`);
+    console.error('pack_assets: ./dev web installs sox; install it (apt-get install sox) and build again');
+    process.exit(1);
+  }
+  return run.stdout;
+}
+
+// A copy older than its source or than this script is made again.
+const kScriptTime = statSync(fileURLToPath(import.meta.url)).mtimeMs;
 const wanted = new Set();
 const Walk = (dir) => {
   for (const name of readdirSync(dir)) {
@@ -81,10 +103,10 @@ const Walk = (dir) => {
     }
     const target = join(out, rel);
     wanted.add(target);
-    if (existsSync(target) && statSync(target).mtimeMs >= statSync(path).mtimeMs) continue;
+    if (existsSync(target) && statSync(target).mtimeMs >= Math.max(statSync(path).mtimeMs, kScriptTime)) continue;
     mkdirSync(join(target, '..'), { recursive: true });
     const bytes = readFileSync(path);
-    writeFileSync(target, (name.endsWith('.wav') && HalveRate(bytes)) || bytes);
+    writeFileSync(target, name.endsWith('.wav') ? Vorbis(HalveRate(bytes) || bytes, rel) : bytes);
   }
 };
 mkdirSync(out, { recursive: true });

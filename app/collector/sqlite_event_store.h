@@ -11,9 +11,7 @@
 #include <mutex>
 
 #include "app/collector/event_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/storage/sqlite_connection.h"
 
 class SqliteEventStore : public EventStore {
 public:
@@ -33,10 +31,13 @@ public:
 
 private:
     void Exec(const char* sql);
-    [[noreturn]] void Fail(const std::string& what);
+    // Runs `statement`; a failure becomes an engine::Error saying `what` failed.
+    void Run(engine::SqliteStatement& statement, const char* what);
+    engine::SqliteStatement Prepare(const char* sql, const char* what);
+    [[noreturn]] void Fail(const std::string& what, const std::string& reason);
 
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insertEvent_ = nullptr;
-    sqlite3_stmt* insertDrop_ = nullptr;
+    engine::SqliteConnection db_;
+    engine::SqliteStatement insertEvent_;
+    engine::SqliteStatement insertDrop_;
 };

@@ -35,23 +35,10 @@ constexpr const char* kLegacyOffsetKey = "legacy_offset";
 // How many damaged lines the carrying over met so far (for its one warning).
 constexpr const char* kLegacyDamagedKey = "legacy_damaged";
 
-// A failed SQLite step. Damaged() tells a file that is not a sound queue
-// from one that could not be used for another reason.
-class QueueFailure : public std::runtime_error {
-public:
-    QueueFailure(const std::string& message, bool damaged) : std::runtime_error(message), damaged_(damaged) {}
-    bool Damaged() const { return damaged_; }
-
-private:
-    bool damaged_;
-};
-
-QueueFailure Failure(sqlite3* db, int code) {
-    int primary = code & 0xff;
-    // SQLITE_ERROR at open means the tables are not ours (another schema).
-    bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
-                   primary == SQLITE_ERROR;
-    return QueueFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code), damaged);
+// A file that cannot be opened as our queue: a damaged one, or one whose
+// tables are not ours (SQLITE_ERROR while opening means another schema).
+bool NotAQueue(const SqliteFailure& failure) {
+    return failure.Damaged() || failure.PrimaryCode() == SQLITE_ERROR;
 }
 
 // The first `limit` bytes of `file`, or nothing when it cannot be read.
@@ -98,10 +85,6 @@ struct SqliteAnalyticsQueue::Legacy {
     }
 };
 
-void SqliteAnalyticsQueue::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
 SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path folder, std::string installId,
                                            AnalyticsQueueLimits limits)
     : folder_(std::move(folder)), file_(folder_ / kFileName), installId_(std::move(installId)), limits_(limits) {}
@@ -117,9 +100,9 @@ std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::file
     std::unique_ptr<SqliteAnalyticsQueue> queue(new SqliteAnalyticsQueue(folder, std::move(installId), limits));
     try {
         queue->OpenDatabase();
-    } catch (const QueueFailure& failure) {
+    } catch (const SqliteFailure& failure) {
         queue->CloseDatabase();
-        if (!failure.Damaged()) {
+        if (!NotAQueue(failure)) {
             Log::Warning("Analytics: could not open " + queue->file_.string() + " (" + failure.what() +
                          "); events are kept in memory only in this run.");
             return nullptr;
@@ -137,7 +120,7 @@ std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::file
                      "); it was moved to " + aside.string() + " and a new queue was started.");
         try {
             queue->OpenDatabase();
-        } catch (const QueueFailure& again) {
+        } catch (const SqliteFailure& again) {
             queue->CloseDatabase();
             Log::Warning("Analytics: could not start a new queue in " + queue->file_.string() + " (" +
                          again.what() + "); events are kept in memory only in this run.");
@@ -146,7 +129,7 @@ std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::file
     }
     try {
         queue->StartLegacy();
-    } catch (const QueueFailure& failure) {
+    } catch (const SqliteFailure& failure) {
         queue->legacy_.reset();
         Log::Warning("Analytics: could not look at the old queue in " + queue->folder_.string() + " (" +
                      failure.what() + "); it is carried over in a later run.");
@@ -155,27 +138,20 @@ std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::file
 }
 
 void SqliteAnalyticsQueue::OpenDatabase() {
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) throw QueueFailure(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), false);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    db_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
     // Reading the journal mode reads the header: garbage fails here.
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
+    db_.UseWriteAheadLog();
+    db_.SetCommitsWaitForDisk(true);
     // Small checkpoints (256 KB of log), so that none takes a frame's time.
-    Exec("PRAGMA wal_autocheckpoint=64");
-    Exec("BEGIN IMMEDIATE");
-    Exec(kSchema);
-    Exec("COMMIT");
-    begin_ = Prepare("BEGIN IMMEDIATE");
-    commit_ = Prepare("COMMIT");
-    rollback_ = Prepare("ROLLBACK");
-    insert_ = Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)");
-    oldest_ = Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1");
-    remove_ = Prepare("DELETE FROM events WHERE position BETWEEN ?1 AND ?2");
-    getMeta_ = Prepare("SELECT value FROM meta WHERE key = ?1");
-    setMeta_ = Prepare("INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
-    deleteMeta_ = Prepare("DELETE FROM meta WHERE key = ?1");
+    db_.Exec("PRAGMA wal_autocheckpoint=64");
+    db_.Transaction([&] { db_.Exec(kSchema); });
+    insert_ = db_.Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)", true);
+    oldest_ = db_.Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1", true);
+    remove_ = db_.Prepare("DELETE FROM events WHERE position BETWEEN ?1 AND ?2", true);
+    getMeta_ = db_.Prepare("SELECT value FROM meta WHERE key = ?1", true);
+    setMeta_ =
+        db_.Prepare("INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", true);
+    deleteMeta_ = db_.Prepare("DELETE FROM meta WHERE key = ?1", true);
     // The counters beside the events, so that opening never reads the events.
     count_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kCountKey, 0)));
     bytes_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kBytesKey, 0)));
@@ -186,11 +162,8 @@ void SqliteAnalyticsQueue::OpenDatabase() {
 
 // The integer the query's one row holds; 0 when none.
 std::int64_t SqliteAnalyticsQueue::HighestSequence(const char* sql) {
-    Statement query = Prepare(sql);
-    int rc = sqlite3_step(query.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Failure(db_, rc);
-    return rc == SQLITE_ROW && sqlite3_column_type(query.get(), 0) == SQLITE_INTEGER ? sqlite3_column_int64(query.get(), 0)
-                                                                                      : 0;
+    SqliteStatement query = db_.Prepare(sql);
+    return query.Step() && query.ColumnType(0) == SQLITE_INTEGER ? query.ColumnInt64(0) : 0;
 }
 
 // The counters must tell the truth: every trim and every batch trusts them, and
@@ -211,12 +184,11 @@ void SqliteAnalyticsQueue::CheckCounters() {
                            storedBytes <= static_cast<std::int64_t>(limits_.maxBytes) && storedDropped >= 0 &&
                            storedSequence >= newest;
     if (plausible) return;
-    Statement tally = Prepare("SELECT count(*), total(size) FROM events");
-    int rc = sqlite3_step(tally.get());
-    if (rc != SQLITE_ROW) throw Failure(db_, rc);
-    const auto count = static_cast<std::size_t>(sqlite3_column_int64(tally.get(), 0));
-    const auto bytes = static_cast<std::size_t>(sqlite3_column_double(tally.get(), 1));
-    tally.reset();
+    SqliteStatement tally = db_.Prepare("SELECT count(*), total(size) FROM events");
+    if (!tally.Step()) throw SqliteFailure::Of(db_.Handle(), SQLITE_ERROR);
+    const auto count = static_cast<std::size_t>(tally.ColumnInt64(0));
+    const auto bytes = static_cast<std::size_t>(tally.ColumnDouble(1));
+    tally = {};
     // The highest number any event holds (carried-over events keep older ones): numbers never repeat.
     const std::int64_t highest =
         HighestSequence("SELECT max(json_extract(json, '$.seq')) FROM events WHERE json_valid(json)");
@@ -233,57 +205,28 @@ void SqliteAnalyticsQueue::CheckCounters() {
 }
 
 void SqliteAnalyticsQueue::CloseDatabase() {
-    begin_.reset();
-    commit_.reset();
-    rollback_.reset();
-    insert_.reset();
-    oldest_.reset();
-    remove_.reset();
-    getMeta_.reset();
-    setMeta_.reset();
-    deleteMeta_.reset();
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-}
-
-SqliteAnalyticsQueue::Statement SqliteAnalyticsQueue::Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) throw Failure(db_, rc);
-    return Statement(statement);
-}
-
-void SqliteAnalyticsQueue::Exec(const char* sql) {
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw Failure(db_, rc);
-}
-
-void SqliteAnalyticsQueue::Run(sqlite3_stmt* statement) {
-    int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw Failure(db_, rc);
+    insert_ = {};
+    oldest_ = {};
+    remove_ = {};
+    getMeta_ = {};
+    setMeta_ = {};
+    deleteMeta_ = {};
+    db_.Close();
 }
 
 std::int64_t SqliteAnalyticsQueue::Meta(const char* key, std::int64_t otherwise) {
-    sqlite3_bind_text(getMeta_.get(), 1, key, -1, SQLITE_STATIC);
-    int rc = sqlite3_step(getMeta_.get());
-    std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(getMeta_.get(), 0) : otherwise;
-    sqlite3_reset(getMeta_.get());
-    sqlite3_clear_bindings(getMeta_.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Failure(db_, rc);
+    getMeta_.BindText(1, key);
+    const std::int64_t value = getMeta_.Step() ? getMeta_.ColumnInt64(0) : otherwise;
+    getMeta_.Reset();
     return value;
 }
 
 void SqliteAnalyticsQueue::SetMeta(const char* key, std::int64_t value) {
-    sqlite3_bind_text(setMeta_.get(), 1, key, -1, SQLITE_STATIC);
-    sqlite3_bind_int64(setMeta_.get(), 2, value);
-    Run(setMeta_.get());
+    setMeta_.BindText(1, key).BindInt64(2, value).Run();
 }
 
 void SqliteAnalyticsQueue::DeleteMeta(const char* key) {
-    sqlite3_bind_text(deleteMeta_.get(), 1, key, -1, SQLITE_STATIC);
-    Run(deleteMeta_.get());
+    deleteMeta_.BindText(1, key).Run();
 }
 
 void SqliteAnalyticsQueue::SaveCounters() {
@@ -295,21 +238,15 @@ void SqliteAnalyticsQueue::SaveCounters() {
 
 template <typename Body>
 bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
-    if (!db_) return false;
+    if (!db_.IsOpen()) return false;
     const std::size_t count = count_, bytes = bytes_;
     const std::uint64_t dropped = dropped_, lastSequence = lastSequence_;
     try {
-        Run(begin_.get());
-        try {
+        db_.Transaction([&] {
             body();
             SaveCounters();
-            Run(commit_.get());
-        } catch (const QueueFailure&) {
-            sqlite3_step(rollback_.get());
-            sqlite3_reset(rollback_.get());
-            throw;
-        }
-    } catch (const QueueFailure& failure) {
+        });
+    } catch (const SqliteFailure& failure) {
         count_ = count, bytes_ = bytes, dropped_ = dropped, lastSequence_ = lastSequence;
         if (!writeFailing_) {
             Log::Warning(std::string("Analytics: could not ") + what + " in " + file_.string() + " (" +
@@ -323,34 +260,28 @@ bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
 }
 
 void SqliteAnalyticsQueue::InsertEvent(std::string_view json) {
-    sqlite3_bind_int64(insert_.get(), 1, static_cast<sqlite3_int64>(json.size()));
-    sqlite3_bind_text(insert_.get(), 2, json.data(), static_cast<int>(json.size()), SQLITE_STATIC);
-    Run(insert_.get());
+    insert_.BindInt64(1, static_cast<std::int64_t>(json.size())).BindText(2, json).Run();
     ++count_;
     bytes_ += json.size();
 }
 
 void SqliteAnalyticsQueue::TrimToBounds() {
     while (count_ > limits_.maxEvents || bytes_ > limits_.maxBytes) {
-        sqlite3_bind_int64(oldest_.get(), 1, 64);
+        oldest_.BindInt64(1, 64);
         std::int64_t dropThrough = -1;
-        int rc;
-        while ((count_ > limits_.maxEvents || bytes_ > limits_.maxBytes) && (rc = sqlite3_step(oldest_.get())) == SQLITE_ROW) {
-            dropThrough = sqlite3_column_int64(oldest_.get(), 0);
-            bytes_ -= std::min<std::size_t>(bytes_, static_cast<std::size_t>(sqlite3_column_int64(oldest_.get(), 1)));
+        while ((count_ > limits_.maxEvents || bytes_ > limits_.maxBytes) && oldest_.Step()) {
+            dropThrough = oldest_.ColumnInt64(0);
+            bytes_ -= std::min<std::size_t>(bytes_, static_cast<std::size_t>(oldest_.ColumnInt64(1)));
             --count_;
             ++dropped_;
         }
-        sqlite3_reset(oldest_.get());
-        sqlite3_clear_bindings(oldest_.get());
+        oldest_.Reset();
         if (dropThrough < 0) {  // the counters said more than the table holds
             count_ = 0;
             bytes_ = 0;
             break;
         }
-        sqlite3_bind_int64(remove_.get(), 1, 0);
-        sqlite3_bind_int64(remove_.get(), 2, dropThrough);
-        Run(remove_.get());
+        remove_.BindInt64(1, 0).BindInt64(2, dropThrough).Run();
     }
 }
 
@@ -388,31 +319,29 @@ std::uint64_t SqliteAnalyticsQueue::AppendNext(std::uint64_t atLeast,
 }
 
 std::optional<AnalyticsQueue::Batch> SqliteAnalyticsQueue::OldestBatch(std::size_t maxEvents, std::size_t maxBytes) {
-    if (!db_ || count_ == 0) return std::nullopt;
+    if (!db_.IsOpen() || count_ == 0) return std::nullopt;
     std::vector<std::string> texts;
     std::size_t bytes = 0;
     Batch batch;
-    sqlite3_bind_int64(oldest_.get(), 1, static_cast<sqlite3_int64>(maxEvents));
-    int rc;
-    while ((rc = sqlite3_step(oldest_.get())) == SQLITE_ROW) {
-        std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(oldest_.get(), 2));
-        if (!texts.empty() && bytes + size > maxBytes) break;
-        std::int64_t position = sqlite3_column_int64(oldest_.get(), 0);
-        if (texts.empty()) batch.first = position;
-        batch.last = position;
-        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(oldest_.get(), 2)), size);
-        bytes += size;
-    }
-    sqlite3_reset(oldest_.get());
-    sqlite3_clear_bindings(oldest_.get());
-    if (texts.empty()) {
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW && !writeFailing_) {
-            Log::Warning("Analytics: could not read the queue in " + file_.string() + " (" + sqlite3_errmsg(db_) +
-                         ").");
+    oldest_.BindInt64(1, static_cast<std::int64_t>(maxEvents));
+    try {
+        while (oldest_.Step()) {
+            std::string_view json = oldest_.ColumnText(2);
+            if (!texts.empty() && bytes + json.size() > maxBytes) break;
+            std::int64_t position = oldest_.ColumnInt64(0);
+            if (texts.empty()) batch.first = position;
+            batch.last = position;
+            texts.emplace_back(json);
+            bytes += json.size();
+        }
+    } catch (const SqliteFailure& failure) {
+        if (texts.empty() && !writeFailing_) {
+            Log::Warning("Analytics: could not read the queue in " + file_.string() + " (" + failure.what() + ").");
             writeFailing_ = true;
         }
-        return std::nullopt;
     }
+    oldest_.Reset();
+    if (texts.empty()) return std::nullopt;
     batch.count = texts.size();
     batch.dropped = dropped_;
     batch.body = BatchBody(dropped_, std::vector<std::string_view>(texts.begin(), texts.end()));
@@ -422,16 +351,13 @@ std::optional<AnalyticsQueue::Batch> SqliteAnalyticsQueue::OldestBatch(std::size
 void SqliteAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
     Transaction("remove a delivered batch", [&] {
         // What is left of the batch (the bounds may have dropped some of it).
-        Statement left = Prepare("SELECT count(*), total(size) FROM events WHERE position BETWEEN ?1 AND ?2");
-        sqlite3_bind_int64(left.get(), 1, batch.first);
-        sqlite3_bind_int64(left.get(), 2, batch.last);
-        if (sqlite3_step(left.get()) != SQLITE_ROW) throw Failure(db_, sqlite3_errcode(db_));
-        auto leftCount = static_cast<std::size_t>(sqlite3_column_int64(left.get(), 0));
-        auto leftBytes = static_cast<std::size_t>(sqlite3_column_double(left.get(), 1));
-        left.reset();
-        sqlite3_bind_int64(remove_.get(), 1, batch.first);
-        sqlite3_bind_int64(remove_.get(), 2, batch.last);
-        Run(remove_.get());
+        SqliteStatement left = db_.Prepare("SELECT count(*), total(size) FROM events WHERE position BETWEEN ?1 AND ?2");
+        left.BindInt64(1, batch.first).BindInt64(2, batch.last);
+        if (!left.Step()) throw SqliteFailure::Of(db_.Handle(), SQLITE_ERROR);
+        auto leftCount = static_cast<std::size_t>(left.ColumnInt64(0));
+        auto leftBytes = static_cast<std::size_t>(left.ColumnDouble(1));
+        left = {};
+        remove_.BindInt64(1, batch.first).BindInt64(2, batch.last).Run();
         count_ -= std::min(count_, leftCount);
         bytes_ -= std::min(bytes_, leftBytes);
         if (delivered) dropped_ -= std::min(dropped_, batch.dropped);
@@ -447,7 +373,7 @@ void SqliteAnalyticsQueue::Clear() {
         std::filesystem::remove(folder_ / kLegacySentFileName, ignored);
     }
     Transaction("empty the queue", [&] {
-        Exec("DELETE FROM events");
+        db_.Exec("DELETE FROM events");
         DeleteMeta(kLegacyOffsetKey);
         DeleteMeta(kLegacyDamagedKey);
         count_ = 0;
@@ -462,7 +388,7 @@ void SqliteAnalyticsQueue::StartLegacy() {
     std::filesystem::path path = folder_ / kLegacyEventsFileName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        if (db_ && Meta(kLegacyOffsetKey, -1) >= 0) {
+        if (db_.IsOpen() && Meta(kLegacyOffsetKey, -1) >= 0) {
             Transaction("finish carrying over", [&] {
                 DeleteMeta(kLegacyOffsetKey);
                 DeleteMeta(kLegacyDamagedKey);
@@ -506,9 +432,16 @@ bool SqliteAnalyticsQueue::Step() {
     // The pieces need not wait for the disk: a piece lost with the machine's
     // power is lost with its progress mark, and is read again from the old
     // file, which stays until the end. Killing the process loses nothing.
-    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    bool more = db_ && StepLegacy();
-    if (db_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    bool more = false;
+    if (db_.IsOpen()) {
+        try {
+            db_.SetCommitsWaitForDisk(false);
+            more = StepLegacy();
+            db_.SetCommitsWaitForDisk(true);
+        } catch (const SqliteFailure&) {
+            // A pragma that fails leaves the pieces as they were committed.
+        }
+    }
     if (!more) FinishLegacy();
     return legacy_ != nullptr;
 }

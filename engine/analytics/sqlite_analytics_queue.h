@@ -47,9 +47,7 @@
 
 #include "engine/analytics/analytics_queue.h"
 #include "engine/analytics/legacy_queue_reader.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/storage/sqlite_connection.h"
 
 namespace engine {
 
@@ -89,7 +87,7 @@ public:
     std::size_t Bytes() const override { return bytes_; }
     std::uint64_t Dropped() const override { return dropped_; }
     std::uint64_t LastSequence() const override { return lastSequence_; }
-    bool KeepsLastSequenceOnDisk() const override { return db_ != nullptr; }
+    bool KeepsLastSequenceOnDisk() const override { return db_.IsOpen(); }
     bool Step() override;
 
     const std::filesystem::path& File() const { return file_; }
@@ -98,18 +96,11 @@ public:
 
 private:
     struct Legacy;
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     SqliteAnalyticsQueue(std::filesystem::path folder, std::string installId, AnalyticsQueueLimits limits);
-    // Throws a failure that tells a damaged file from other reasons.
+    // Throws SqliteFailure, which tells a damaged file from other reasons.
     void OpenDatabase();
     void CloseDatabase();
-    Statement Prepare(const char* sql);
-    void Exec(const char* sql);
-    void Run(sqlite3_stmt* statement);
     std::int64_t Meta(const char* key, std::int64_t otherwise);
     void SetMeta(const char* key, std::int64_t value);
     void DeleteMeta(const char* key);
@@ -133,8 +124,8 @@ private:
     std::filesystem::path file_;
     std::string installId_;
     AnalyticsQueueLimits limits_;
-    sqlite3* db_ = nullptr;
-    Statement begin_, commit_, rollback_, insert_, oldest_, remove_, getMeta_, setMeta_, deleteMeta_;
+    SqliteConnection db_;
+    SqliteStatement insert_, oldest_, remove_, getMeta_, setMeta_, deleteMeta_;
     std::size_t count_ = 0;
     std::size_t bytes_ = 0;
     std::uint64_t dropped_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/ogg_vorbis_file.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project.h"
@@ -71,8 +72,11 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
 
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
+        // The file's bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
+        const std::string bytes = Project::ReadText(path);
+        if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
         AudioSystem* audio = AudioSystem::CurrentOrNull();
-        return DecodeWav(path, Project::ReadText(path), audio && audio->Backend().PlaysSamples());
+        return DecodeWav(path, bytes, audio && audio->Backend().PlaysSamples());
     });
 }
 

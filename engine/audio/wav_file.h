@@ -4,10 +4,12 @@
 // A file that is not such a WAV is refused with a DataError naming the file
 // and the reason, and nothing is made.
 //
-// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips. A clip
-// loaded while the installed audio backend plays no samples (the silent one
-// of a headless run) keeps only its length, which is all such a backend
-// needs: the file is checked all the same, and its samples take no memory.
+// `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips; a file
+// whose bytes are Ogg Vorbis (the browser's copy of the sounds keeps the
+// names) is decoded as that instead (ogg_vorbis_file.h). A WAV clip loaded
+// while the installed audio backend plays no samples (the silent one of a
+// headless run) keeps only its length, which is all such a backend needs:
+// the file is checked all the same, and its samples take no memory.
 
 #include <memory>
 #include <string>

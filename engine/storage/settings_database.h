@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "engine/storage/settings_backend.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/storage/sqlite_connection.h"
 
 namespace engine {
 
@@ -63,7 +61,7 @@ public:
     // file is never created, changed or given a write-ahead log, and nothing
     // stays open. Made for verifying a copy.
     static OpenResult Read(const std::filesystem::path& file);
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_.IsOpen(); }
 
     // Applies every change in one transaction, committed before it returns,
     // and synced to the disk unless `synced` is false (see WriteDurability).
@@ -84,25 +82,15 @@ public:
     std::optional<std::string> BackUpTo(const std::filesystem::path& target);
 
 private:
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
     void CheckIntegrity();
     bool CheckSchema();
     void UseWriteAheadLog(const std::filesystem::path& file);
     SettingsMap LoadValues(const std::filesystem::path& file);
-    void PrepareStatements();
-    Statement Prepare(const char* sql);
-    void Execute(sqlite3_stmt* statement);
     void Apply(const SettingChange& change);
-    void RollBackIfOpen();
 
-    sqlite3* db_ = nullptr;
-    Statement syncFull_, syncNormal_, begin_, commit_, rollback_, upsert_, delete_;
+    SqliteConnection db_;
+    SqliteStatement upsert_, delete_;
     bool writeAheadLog_ = false;
-    bool commitsWaitForDisk_ = true;  // the connection's synchronous setting: FULL, or NORMAL when false
 };
 
 }  // namespace engine

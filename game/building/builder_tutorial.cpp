@@ -41,6 +41,25 @@ void BuilderTutorial::Show(const glm::vec3& buttonPosition, Core::SnapPoint& tar
     sequence.SetLoops(-1, engine::LoopType::Restart).SetLink(*this);
 }
 
+void BuilderTutorial::ShowHoldAndMove(const glm::vec3& from, const glm::vec3& to) {
+    engine::CanvasGroup& handGroup = *group;
+    engine::Transform& hand = GetTransform();
+    if (sequence.IsActive()) sequence.Kill(false);
+    hand.SetPosition(from);
+    hand.SetLocalScale(glm::vec3(1.0f));
+    handGroup.SetAlpha(0.0f);
+    const float carryAt = kPressAt + kPressDuration + kHoldFor;
+    const float releaseAt = carryAt + kCarryDuration;
+    const float fadeOutAt = releaseAt + kReleaseDuration;
+    sequence = engine::TweenService::Current().CreateSequence();
+    sequence.Insert(0.0f, Fade(handGroup, 1.0f, kFadeInDuration))
+        .Insert(kPressAt, engine::TransformTweens::Scale(hand, kPressedScale, kPressDuration))
+        .Insert(carryAt, engine::TransformTweens::Move(hand, to, kCarryDuration))
+        .Insert(releaseAt, engine::TransformTweens::Scale(hand, 1.0f, kReleaseDuration))
+        .Insert(fadeOutAt, Fade(handGroup, 0.0f, kFadeOutDuration));
+    sequence.SetLink(*this);
+}
+
 void BuilderTutorial::Hide() {
     if (sequence.IsActive()) sequence.Kill(false);
     group->SetAlpha(0.0f);

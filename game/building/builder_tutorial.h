@@ -38,6 +38,18 @@ public:
     void Show(const glm::vec3& buttonPosition, Core::BuildableItem& targetItem);
     // The same demonstration towards the screen point of `target` (a hint's cell).
     void Show(const glm::vec3& buttonPosition, Core::SnapPoint& target);
+    // A long press shown once, not looped: the hand fades in on `from` (a
+    // built block's screen point), presses and stays pressed for kHoldFor
+    // (longer than a long press takes), carries the press to `to` (a free
+    // cell's screen point), lets go and fades out. The hand ends hidden and
+    // the sequence ends with it, so a resting screen rests again. Raises
+    // NullReferenceError when no group is set.
+    void ShowHoldAndMove(const glm::vec3& from, const glm::vec3& to);
+    // Hold-and-move timeline, in seconds from its start.
+    static constexpr float kHoldFor = 0.8f, kCarryDuration = 1.0f, kFadeOutDuration = 0.3f;
+    static constexpr float kHoldAndMoveDuration =
+        kPressAt + kPressDuration + kHoldFor + kCarryDuration + kReleaseDuration + kFadeOutDuration;
+
     // Kills the demonstration where it is (without completing it) and hides
     // the hand (group alpha 0). Safe to call when nothing is shown.
     void Hide();

@@ -7,6 +7,7 @@
 #include "game/building/builder.h"
 #include "game/building/drawer_item.h"
 #include "game/building/hand_view.h"
+#include "game/building/hold_demo.h"
 #include "game/building/hold_hint.h"
 #include "game/building/panel_rows.h"
 #include "game/building/reset_button.h"
@@ -24,5 +25,6 @@ void RegisterBuildingTypes() {
     engine::TypeRegistry::RegisterComponent<Core::HandView>();
     engine::TypeRegistry::RegisterComponent<UI::PanelRows>();
     engine::TypeRegistry::RegisterComponent<Core::HoldHint>();
+    engine::TypeRegistry::RegisterComponent<Core::HoldDemo>();
     engine::TypeRegistry::RegisterComponent<Core::ResetButton>();
 }

@@ -170,6 +170,14 @@ void PlayerData::SetIsMusic(bool value) {
     StoredSettings::SetInt(IS_MUSIC_KEY, value ? 1 : 0);
 }
 
+bool PlayerData::IsHoldShown() const {
+    return StoredSettings::GetInt(IS_HOLD_SHOWN_KEY, 0) == 1;
+}
+
+void PlayerData::SetIsHoldShown(bool value) {
+    StoredSettings::SetInt(IS_HOLD_SHOWN_KEY, value ? 1 : 0);
+}
+
 bool PlayerData::HasSavedBoard() const {
     return StoredSettings::HasKey(SAVED_BOARD_KEY);
 }

@@ -26,6 +26,7 @@ public:
     static constexpr const char* IS_MUSIC_KEY = "IsMusic";
     static constexpr const char* SAVED_BOARD_KEY = "SavedBoard";
     static constexpr const char* CURRENT_TRAIL_KEY = "CurrentTrail";
+    static constexpr const char* IS_HOLD_SHOWN_KEY = "IsHoldShown";
     // Far beyond any play, far below the int range.
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_LEVEL_COUNT = 1000000000;
@@ -88,6 +89,11 @@ public:
     // The sound switch silences the music too; this one only the music.
     bool IsMusic() const;
     void SetIsMusic(bool value);
+
+    // Whether the hand has shown the long press once ("IsHoldShown", stored
+    // like IsSound; absent reads not yet).
+    bool IsHoldShown() const;
+    void SetIsHoldShown(bool value);
 
     // The unfinished board of the level being played ("SavedBoard", text in
     // SavedBoard's form; absent when no level is half built). Written

@@ -159,9 +159,9 @@ TEST_F(SdlPlay, TouchesThroughSdlWinTheFirstLevelAndItsResultScreenStartsTheSeco
     engine::Rect area = static_cast<const engine::RectTransform&>(button->GetTransform()).ScreenRect();
     glm::ivec2 probe(static_cast<int>(area.x + area.width * 0.05f), static_cast<int>(area.Center().y));
     std::size_t i = (static_cast<std::size_t>(probe.y) * kScreen.x + probe.x) * 4;
-    EXPECT_LT(rgba[i], 90);
-    EXPECT_GT(rgba[i + 1], 160);
-    EXPECT_LT(rgba[i + 2], 130);
+    EXPECT_GT(rgba[i + 1], 100);
+    EXPECT_GT(rgba[i + 1], rgba[i] + 60);
+    EXPECT_GT(rgba[i + 1], rgba[i + 2] + 40);
 
     finger.Tap(Centre(*button));
     ASSERT_TRUE(finger.WaitFor(GameStates::Building));

@@ -23,6 +23,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/storage/sqlite_settings_backend.h"
 #include "game/building/build_item.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
@@ -31,11 +32,13 @@
 #include "game/building/hand_view.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/level_data.h"
+#include "game/levels/player_data.h"
 #include "game/ui/exit_counter.h"
 #include "game/ui/share_button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ball/ball.h"
+#include "game/building/hold_demo.h"
 #include "game/building/hold_hint.h"
 #include "game/building/reset_button.h"
 #include "game/building/snap_point.h"
@@ -55,8 +58,9 @@ class Touch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 
-    void Start(GameStates until = GameStates::Building) {
+    void Start(GameStates until = GameStates::Building, int level = 0) {
         app.reset();
+        if (level > 0) engine::SqliteSettingsBackend(data.Path() / engine::SqliteSettingsBackend::kFileName).Set("Level", level);
         AppOptions o;
         o.headless = true;
         o.dataDir = data.Path().string();
@@ -303,6 +307,67 @@ TEST_F(Touch, AWonPlayCountsItsExitsDownAndTheShareButtonCopiesItsReplayCode) {
     EXPECT_EQ(Screen().ClipboardText(), code);
     const auto* label = share->GetTransform().Find("Label")->GetGameObject().GetComponent<engine::Text>();
     EXPECT_EQ(label->GetText(), "Copied");
+}
+
+// After the first level, the first drop that leaves another cell free brings
+// the hand once: it presses the block just built, holds, carries the press to
+// the free cell, lets go and goes away; it is stored and never comes again.
+TEST_F(Touch, TheHandShowsAHoldAndMoveOnceAfterAFirstDropOnALevelWithCellsToSpare) {
+    Start(GameStates::Building, 4);
+    ASSERT_EQ(GameRoot::Instance().SnapPoints().size(), 2u) << "the curve changed: pick another level";
+    auto* tutorial = engine::FindObjectOfType<BuilderTutorial>();
+    auto* hand = tutorial->GetGameObject().GetComponent<engine::CanvasGroup>();
+    Core::BuildableItem* built = BuildOwn(0);
+    ASSERT_NE(built, nullptr);
+    const glm::vec2 from = Finger::OnScreen(*built->BuiltPoint());
+    const glm::vec2 to = Finger::OnScreen(Point(0).IsFree() ? Point(0) : Point(1));
+    int firstSeenAt = -1, lastSeenAt = -1;
+    float smallest = 1.0f;
+    glm::vec2 firstSeen(0.0f), lastSeen(0.0f);
+    for (int i = 0; i < 240; ++i) {
+        app->Frame();
+        if (hand->Alpha() <= 0.0f) continue;
+        const glm::vec2 at(tutorial->GetTransform().Position());
+        if (firstSeenAt < 0) firstSeenAt = i, firstSeen = at;
+        lastSeenAt = i, lastSeen = at;
+        smallest = std::min(smallest, tutorial->GetTransform().LocalScale().x);
+    }
+    EXPECT_TRUE(PlayerData::Instance().IsHoldShown());
+    ASSERT_GE(firstSeenAt, 0) << "the hand never showed";
+    EXPECT_LT(glm::distance(firstSeen, from), 3.0f) << "it starts on the block just built";
+    EXPECT_LT(glm::distance(lastSeen, to), 3.0f) << "it ends on the free cell";
+    EXPECT_LT(smallest, 0.9f) << "it presses";
+    EXPECT_GE((lastSeenAt - firstSeenAt) / 60.0f, BuilderTutorial::kHoldFor + BuilderTutorial::kCarryDuration);
+    EXPECT_FALSE(tutorial->Demonstration().IsActive()) << "it shows once, then the screen may rest";
+    EXPECT_EQ(hand->Alpha(), 0.0f);
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameStates::Building);
+
+    // The next start restores the built block; taken off and dropped again: no hand.
+    Start(GameStates::Building);
+    hand = engine::FindObjectOfType<BuilderTutorial>()->GetGameObject().GetComponent<engine::CanvasGroup>();
+    finger->Tap(Finger::OnScreen(*engine::FindObjectOfType<Core::ResetButton>()));
+    ASSERT_NE(BuildOwn(0), nullptr);
+    for (int i = 0; i < 120; ++i) {
+        app->Frame();
+        ASSERT_EQ(hand->Alpha(), 0.0f) << "shown once only, frame " << i;
+    }
+}
+
+// A level of one cell has nowhere to move a block to: its drop ends Building
+// and the hand does not come, in that phase or the next.
+TEST_F(Touch, OnALevelOfOneCellTheHoldAndMoveHandNeverComes) {
+    Start(GameStates::Building, 2);
+    ASSERT_EQ(GameRoot::Instance().SnapPoints().size(), 1u);
+    auto* hand = engine::FindObjectOfType<BuilderTutorial>()->GetGameObject().GetComponent<engine::CanvasGroup>();
+    const auto& entries = UIRoot::Instance().BuildPanel()->Items();
+    int own = 0;  // the entry of the block that stood on the cell (the other one is a spare)
+    while (own < static_cast<int>(entries.size()) && !entries[own]->BlockTemplate()->PreferredSnapPoint()) ++own;
+    ASSERT_NE(BuildOwn(own), nullptr);
+    for (int i = 0; i < 120; ++i) {
+        app->Frame();
+        ASSERT_EQ(hand->Alpha(), 0.0f) << "frame " << i;
+    }
+    EXPECT_FALSE(PlayerData::Instance().IsHoldShown());
 }
 
 }  // namespace
