@@ -23,6 +23,7 @@ set(DEFLECT_UNITY_OWN_FILES
   game/ui/vert_minus_camera_fov.cpp
   tests/e2e/safe_start_test.cpp
   tests/e2e/unfinished_board_test.cpp
+  tests/engine/audio/wav_file_test.cpp
   tests/engine/spline/spline_curve_test.cpp
   tests/engine/tasks/when_all_test.cpp
   tests/engine/tween/tween_test.cpp
