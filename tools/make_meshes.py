@@ -384,8 +384,8 @@ def gate_post():
     white = (1, 1, 1, 1)
     m = rounded_box((0.78, 0.3, 0.78), 0.08, lambda p, n: 0.7 + 0.3 * smooth((p[1] + 0.15) / 0.3), inner_steps=1)
     m = translate(m, (0, -1 + 0.15, 0))
-    m.add(cylinder(0.24, 1.6, 14, white, base=-0.7, bottom_shade=0.72))
-    m.add(translate(sphere(0.32, 14, 8), (0, 1.0 - 0.1, 0)))
+    m.add(cylinder(0.24, 1.6, 12, white, base=-0.7, bottom_shade=0.72))
+    m.add(translate(sphere(0.32, 10, 6), (0, 1.0 - 0.1, 0)))
     return m
 
 
@@ -491,7 +491,7 @@ def meadow_props(region):
         else:
             bush(x, z)
 
-    scatter(rnd, region, 16 if region == "far" else 26, place)
+    scatter(rnd, region, 12 if region == "far" else 21, place)
     return m
 
 
@@ -635,7 +635,7 @@ def butterflies():
     rnd = random.Random(3)
     m = Mesh()
     colours = [(1.0, 0.62, 0.2, 1), (1.0, 1.0, 0.96, 1), (0.55, 0.7, 1.0, 1), (1.0, 0.85, 0.3, 1)]
-    for (x, z), colour in zip(((-10.5, 4), (-12, 17), (-9.6, 30), (2, 11)), colours):
+    for (x, z), colour in zip(((-10.5, 4), (-12, 17), (-9.6, 30), (-13, 42)), colours):
         b = Mesh()
         for side in (-1, 1):
             for face in (-1, 1):  # both sides of each wing
@@ -654,19 +654,22 @@ def butterflies():
 def main():
     os.makedirs(OUT, exist_ok=True)
     ground = (4.9, 0.2, 4.9)
-    rounded_box(ground, 0.12, tile_shade(ground)).write("ground_cell")
+    # One chamfer strip round each edge, its normals turning smoothly from the
+    # top to the side: it shades as a rounded edge at a fifth of the triangles.
+    rounded_box(ground, 0.09, tile_shade(ground), inner_steps=1, round_edge=False).write("ground_cell")
     tile = (4.8, 0.05, 4.8)
-    rounded_box(tile, 0.025, tile_shade(tile, lift=0.0)).write("block_tile")
+    rounded_box(tile, 0.02, tile_shade(tile), inner_steps=1, round_edge=False).write("block_tile")
     body = (2, 1, 2)
-    rounded_box(body, 0.16, lambda p, n: round(0.78 + 0.22 * smooth((p[1] + 0.5) / 1.0), 3), inner_steps=1).write("reflector_body")
-    sphere(0.5, 20, 14).write("ball", uvs=True)
+    rounded_box(body, 0.16, lambda p, n: round(0.78 + 0.22 * smooth((p[1] + 0.5) / 1.0), 3), inner_steps=1,
+                round_edge=False).write("reflector_body")
+    sphere(0.5, 18, 12).write("ball", uvs=True)
     snap_marker().write("snap_marker")
-    hole_pit(1.5, 28).write("hole_pit")
+    hole_pit(1.5, 20).write("hole_pit")
     gutter_trench(4.9, 0.035, 0.07).write("gutter_trench")
     gate_post().write("gates_post")
     gate_arch().write("gates_arch")
     goal_pad().write("goal_pad")
-    glints([(-34, -15.5, -12, 62, 40), (-20, 42, 60, 80, 24)], -0.22, 31).write("harbour_glints", digits=2)
+    glints([(-34, -15.5, -12, 62, 30), (-20, 42, 60, 80, 18)], -0.22, 31).write("harbour_glints", digits=2)
     glints([(-17, -9, -10, 52, 22), (-6, 16, 9, 22, 8)], -0.12, 37).write("glacier_glints", digits=2)
     butterflies().write("meadow_butterflies", digits=2)
     for region in REGIONS:
