@@ -91,6 +91,9 @@ SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path folder, std::st
 
 SqliteAnalyticsQueue::~SqliteAnalyticsQueue() {
     legacy_.reset();
+    // The last fold ends first; closing then folds in the rest and syncs it.
+    writer_.reset();
+    fold_.Close();
     CloseDatabase();
 }
 
@@ -141,9 +144,10 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     db_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
     // Reading the journal mode reads the header: garbage fails here.
     db_.UseWriteAheadLog();
-    db_.SetCommitsWaitForDisk(true);
-    // Small checkpoints (256 KB of log), so that none takes a frame's time.
-    db_.Exec("PRAGMA wal_autocheckpoint=64");
+    // A commit waits for the log's write only (a killed game loses nothing);
+    // the log is folded in, and synced, off the game's thread (FoldIfDue).
+    db_.SetCommitsWaitForDisk(false);
+    sqlite3_wal_hook(db_.Handle(), &SqliteAnalyticsQueue::NoteLogFrames, this);
     db_.Transaction([&] { db_.Exec(kSchema); });
     insert_ = db_.Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)", true);
     oldest_ = db_.Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1", true);
@@ -256,7 +260,33 @@ bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
         return false;
     }
     writeFailing_ = false;
+    FoldIfDue();
     return true;
+}
+
+int SqliteAnalyticsQueue::NoteLogFrames(void* queue, sqlite3*, const char*, int frames) {
+    static_cast<SqliteAnalyticsQueue*>(queue)->logFrames_ = frames;
+    return SQLITE_OK;
+}
+
+void SqliteAnalyticsQueue::FoldIfDue() {
+    if (writer_) {
+        for (const std::string& failure : writer_->TakeFailures()) {
+            Log::Warning("Analytics: the log of " + file_.string() + " could not be folded into it (" + failure +
+                         "); it is tried again later, and nothing is lost.");
+        }
+    }
+    if (logFrames_ < kFoldFrames || (writer_ && writer_->Busy())) return;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>();
+    logFrames_ = 0;
+    writer_->Post([this] {
+        if (!fold_.IsOpen()) {
+            fold_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
+            fold_.SetCheckpointOnClose(false);  // the game's connection folds the rest when it closes
+            fold_.SetCommitsWaitForDisk(false);  // the log synced before the fold, the file after
+        }
+        fold_.FoldLog();
+    });
 }
 
 void SqliteAnalyticsQueue::InsertEvent(std::string_view json) {
@@ -435,11 +465,9 @@ bool SqliteAnalyticsQueue::Step() {
     bool more = false;
     if (db_.IsOpen()) {
         try {
-            db_.SetCommitsWaitForDisk(false);
             more = StepLegacy();
-            db_.SetCommitsWaitForDisk(true);
         } catch (const SqliteFailure&) {
-            // A pragma that fails leaves the pieces as they were committed.
+            // A failure leaves the pieces as they were committed.
         }
     }
     if (!more) FinishLegacy();
@@ -524,9 +552,19 @@ void SqliteAnalyticsQueue::FinishLegacy() {
     if (!complete) return;  // a read or a write failed: the rest is carried over in a later run
     // A synced commit puts every piece on the disk before the old file goes.
     std::uint64_t size = legacy->size;
-    if (!Transaction("finish carrying over", [&] { SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(size)); })) {
-        return;
+    try {
+        db_.SetCommitsWaitForDisk(true);
+    } catch (const SqliteFailure&) {
+        return;  // the old file stays: it is carried over again in a later run
     }
+    const bool synced =
+        Transaction("finish carrying over", [&] { SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(size)); });
+    try {
+        db_.SetCommitsWaitForDisk(false);
+    } catch (const SqliteFailure&) {
+        // Commits wait for the disk then: slower, never less safe.
+    }
+    if (!synced) return;
     std::error_code error;
     std::filesystem::remove(legacy->path, error);
     std::filesystem::remove(folder_ / kLegacySentFileName, error);

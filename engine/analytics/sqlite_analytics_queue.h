@@ -2,9 +2,13 @@
 // The desktop game's analytics queue: one SQLite file, "analytics.db" in the
 // data folder. Native builds only.
 //
-// Each Append is one transaction, committed and synced before it returns, so
-// an event that was reported survives the process being killed at any
-// moment. Delivered events are deleted; nothing is ever rewritten whole. The
+// Each Append is one transaction, committed before it returns, so an event
+// that was reported survives the process being killed at any moment. The
+// commit waits for the log's write, not for the disk: the write-ahead log is
+// folded into the file, and synced (the log's sync and the file's), on a
+// BackgroundWriter of the queue's own once it holds kFoldFrames pages, and
+// when the queue closes; a power cut may cost the events since the last
+// fold, never the file's soundness. Delivered events are deleted; nothing is ever rewritten whole. The
 // file keeps the bounds of AnalyticsQueue, so it stays small (a few MB).
 //
 // Counters beside the events (how many, their bytes, the dropped count, the
@@ -37,7 +41,8 @@
 // disk (a power cut loses a piece together with its progress mark, and the
 // old file is still there); the last commit before the old files go waits.
 //
-// Main thread only; one queue per file.
+// Main thread only (the fold's thread touches nothing but its own
+// connection); one queue per file.
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +52,7 @@
 
 #include "engine/analytics/analytics_queue.h"
 #include "engine/analytics/legacy_queue_reader.h"
+#include "engine/storage/background_writer.h"
 #include "engine/storage/sqlite_connection.h"
 
 namespace engine {
@@ -56,6 +62,9 @@ public:
     static constexpr const char* kFileName = "analytics.db";
     static constexpr const char* kLegacyEventsFileName = "analytics_events.jsonl";
     static constexpr const char* kLegacySentFileName = "analytics_sent.json";
+    // Pages of write-ahead log (4 KB each) that bring a fold off the game's
+    // thread: some hundred levels' events.
+    static constexpr int kFoldFrames = 1000;
     // How much of the old queue file one Step reads.
     // (About a millisecond of a frame: some 100 events to read and store.)
     static constexpr std::size_t kLegacyPieceBytes = 16 * 1024;
@@ -114,6 +123,10 @@ private:
     // (`what` names the write) and returns false.
     template <typename Body>
     bool Transaction(const char* what, Body&& body);
+    // SQLite's hook after each commit: the log's length in pages.
+    static int NoteLogFrames(void* queue, sqlite3* db, const char* name, int frames);
+    // Hands a fold of the log to the queue's thread once the log is long enough.
+    void FoldIfDue();
 
     void StartLegacy();
     bool StepLegacy();
@@ -132,6 +145,10 @@ private:
     std::uint64_t lastSequence_ = 0;
     bool writeFailing_ = false;  // warned already; quiet until a write succeeds
     std::unique_ptr<Legacy> legacy_;
+    int logFrames_ = 0;       // the log's length after the last commit
+    SqliteConnection fold_;   // the queue thread's own connection
+    // Made at the first fold; destroyed first, so its job ends while fold_ is there.
+    std::unique_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace engine
