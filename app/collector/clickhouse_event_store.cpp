@@ -192,8 +192,14 @@ void ClickHouseEventStore::CreateTables() {
     Run("CREATE TABLE IF NOT EXISTS " + db +
         "drops_local (batch String, install String, dropped UInt64, received String, day Date) "
         "ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY batch");
+    Run("CREATE TABLE IF NOT EXISTS " + db +
+        "skin_unlocks_local (id String, install String, session String, seq UInt64, client_time String, "
+        "received String, day Date, skin_name String, price Int32, balance_after Int32) "
+        "ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY id");
     std::string events = db + "events_local", drops = db + "drops_local";
     if (!cluster_.empty()) {
+        Run("CREATE TABLE IF NOT EXISTS " + db + "skin_unlocks AS " + db + "skin_unlocks_local ENGINE = Distributed(" +
+            cluster_ + ", " + database_ + ", skin_unlocks_local, sipHash64(id))");
         Run("CREATE TABLE IF NOT EXISTS " + db + "events AS " + db + "events_local ENGINE = Distributed(" + cluster_ +
             ", " + database_ + ", events_local, sipHash64(id))");
         Run("CREATE TABLE IF NOT EXISTS " + db + "drops AS " + db + "drops_local ENGINE = Distributed(" + cluster_ +
@@ -210,9 +216,23 @@ void ClickHouseEventStore::CreateTables() {
 }
 
 void ClickHouseEventStore::Write(const std::vector<const StoredBatch*>& batches) {
-    std::string events, drops;
+    std::string events, unlocks, drops;
     for (const StoredBatch* batch : batches) {
         for (const StoredEvent& e : batch->events) {
+            if (e.skinName) {
+                nlohmann::json row{{"id", e.id},
+                                   {"install", e.install},
+                                   {"session", e.session},
+                                   {"seq", e.seq},
+                                   {"client_time", e.clientTime},
+                                   {"received", e.received},
+                                   {"day", e.day},
+                                   {"skin_name", *e.skinName},
+                                   {"price", e.price.value_or(0)},
+                                   {"balance_after", e.balanceAfter.value_or(0)}};
+                unlocks += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                continue;
+            }
             nlohmann::json row{{"id", e.id},
                                {"install", e.install},
                                {"session", e.session},
@@ -244,6 +264,8 @@ void ClickHouseEventStore::Write(const std::vector<const StoredBatch*>& batches)
     const std::string sync = cluster_.empty() ? "" : "&insert_distributed_sync=1";
     const std::string table = cluster_.empty() ? "_local" : "";
     if (!events.empty()) Run("INSERT INTO " + database_ + ".events" + table + " FORMAT JSONEachRow", events, sync);
+    if (!unlocks.empty())
+        Run("INSERT INTO " + database_ + ".skin_unlocks" + table + " FORMAT JSONEachRow", unlocks, sync);
     if (!drops.empty()) Run("INSERT INTO " + database_ + ".drops" + table + " FORMAT JSONEachRow", drops, sync);
 }
 
