@@ -9,6 +9,10 @@
 //   and the event, and the next listener runs.
 // * The same listener may be added twice (HasListener tells); RemoveListener
 //   takes away the most recently added equal listener.
+// * Subscribe is the scoped form of AddListener: it returns a Subscription
+//   that takes the listener away when dropped, and is safe to drop after the
+//   event is gone (see subscription.h). Moving an event keeps its handles;
+//   copying one copies its listeners into a new event no handle holds.
 
 #include <algorithm>
 #include <array>
@@ -20,6 +24,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/log.h"
+#include "engine/base/subscription.h"
 
 namespace engine {
 
@@ -31,10 +36,42 @@ public:
     static constexpr std::size_t kInlineSnapshot = 8;
 
     explicit Event(std::string name = "event") : name_(std::move(name)) {}
+    Event(const Event& other) : listeners_(other.listeners_), name_(other.name_) {}
+    Event(Event&& other) noexcept
+        : listeners_(std::move(other.listeners_)), name_(std::move(other.name_)), anchor_(std::move(other.anchor_)) {
+        if (anchor_) *anchor_ = this;
+    }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            listeners_ = other.listeners_;
+            name_ = other.name_;
+        }
+        return *this;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            listeners_ = std::move(other.listeners_);
+            name_ = std::move(other.name_);
+            anchor_ = std::move(other.anchor_);  // this event's old handles now read empty
+            if (anchor_) *anchor_ = this;
+        }
+        return *this;
+    }
+    ~Event() = default;
 
     // An empty listener is ignored.
     void AddListener(Listener listener) {
         if (listener) listeners_.push_back(std::make_shared<const Listener>(std::move(listener)));
+    }
+
+    // The scoped form: the listener stays until the returned handle is dropped.
+    // An empty listener is ignored and gives an empty handle.
+    [[nodiscard]] Subscription Subscribe(Listener listener) {
+        if (!listener) return {};
+        auto entry = std::make_shared<const Listener>(std::move(listener));
+        listeners_.push_back(entry);
+        if (!anchor_) anchor_ = std::make_shared<void*>(this);
+        return Subscription(anchor_, entry, &RemoveEntry);
     }
 
     // Returns false when no equal listener was found.
@@ -87,8 +124,15 @@ public:
     }
 
 private:
+    static void RemoveEntry(void* event, const void* entry) noexcept {
+        auto& list = static_cast<Event*>(event)->listeners_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& kept) { return kept.get() == entry; });
+        if (it != list.end()) list.erase(it);
+    }
+
     std::vector<std::shared_ptr<const Listener>> listeners_;
     std::string name_;
+    std::shared_ptr<void*> anchor_;  // made by the first Subscribe; handles watch it
 };
 
 }  // namespace engine

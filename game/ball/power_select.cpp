@@ -19,18 +19,18 @@ using PowerListener = engine::ActionOf<float>;
 void PowerSelect::OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBase>) {
     PowerSlider& powerSlider = *slider;
     powerSlider.GetGameObject().SetActive(true);
-    powerSlider.PowerSelected.AddListener(PowerListener::Method<&PowerSelect::OnPowerSelected>(this));
-    powerSlider.PowerChanged.AddListener(PowerListener::Method<&PowerSelect::OnPowerValueChanged>(this));
+    selected_ = powerSlider.PowerSelected.Subscribe(PowerListener::Method<&PowerSelect::OnPowerSelected>(this));
+    changed_ = powerSlider.PowerChanged.Subscribe(PowerListener::Method<&PowerSelect::OnPowerValueChanged>(this));
     if (PlayerData::Instance().CurrentLevel() == 1) tutorialHand->SetActive(true);
 }
 
 void PowerSelect::OnPowerValueChanged(float) {
-    slider->PowerChanged.RemoveListener(PowerListener::Method<&PowerSelect::OnPowerValueChanged>(this));
+    changed_.Reset();
     tutorialHand->SetActive(false);
 }
 
 void PowerSelect::OnPowerSelected(float power) {
-    slider->PowerSelected.RemoveListener(PowerListener::Method<&PowerSelect::OnPowerSelected>(this));
+    selected_.Reset();
     GameRoot& root = GameRoot::Instance();
     ::Ball& ball = *root.Ball();
     ball.SetSpeedMultiplier(power);
@@ -41,16 +41,8 @@ void PowerSelect::OnPowerSelected(float power) {
 
 std::shared_ptr<Orvane::StateMachine::ExitDataBase> PowerSelect::OnExited() {
     slider->GetGameObject().SetActive(false);
-    slider->PowerSelected.RemoveListener(PowerListener::Method<&PowerSelect::OnPowerSelected>(this));
+    selected_.Reset();
     return nullptr;
-}
-
-void PowerSelect::OnDestroy() {
-    // The slider may outlive this controller; it must not call back into it.
-    if (PowerSlider* live = slider.Get()) {
-        live->PowerSelected.RemoveListener(PowerListener::Method<&PowerSelect::OnPowerSelected>(this));
-        live->PowerChanged.RemoveListener(PowerListener::Method<&PowerSelect::OnPowerValueChanged>(this));
-    }
 }
 
 void PowerSelect::Reflect(engine::FieldVisitor& v) {

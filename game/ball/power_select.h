@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "statemachine/state_controller.h"
@@ -31,7 +32,6 @@ public:
     // Hides the slider and stops listening for the choice; returns empty.
     std::shared_ptr<Orvane::StateMachine::ExitDataBase> OnExited() override;
 
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -40,6 +40,9 @@ private:
 
     engine::Ref<PowerSlider> slider;
     engine::Ref<engine::GameObject> tutorialHand;
+    // The slider's events while this phase listens; dropped with this
+    // controller, so a slider that outlives it never calls into it.
+    engine::Subscription selected_, changed_;
 };
 
 }  // namespace States

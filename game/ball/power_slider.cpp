@@ -30,19 +30,11 @@ void PowerSlider::Awake() { OnValueChange(0.0f); }
 
 void PowerSlider::Start() {
     engine::Slider& slider = *fakeSlider;
-    slider.OnValueChanged().AddListener(engine::ActionOf<float>::Method<&PowerSlider::OnValueChange>(this));
+    valueChanged_ = slider.OnValueChanged().Subscribe(engine::ActionOf<float>::Method<&PowerSlider::OnValueChange>(this));
     engine::GameObject& object = slider.GetGameObject();
     auto* trigger = object.GetComponent<engine::PointerEventTrigger>();
     if (!trigger) trigger = &object.AddComponent<engine::PointerEventTrigger>();
-    trigger->PointerUp().AddListener(ReleaseListener::Method<&PowerSlider::OnSliderReleased>(this));
-}
-
-void PowerSlider::OnDestroy() {
-    engine::Slider* slider = fakeSlider.Get();
-    if (!slider) return;
-    slider->OnValueChanged().RemoveListener(engine::ActionOf<float>::Method<&PowerSlider::OnValueChange>(this));
-    if (auto* trigger = slider->GetGameObject().GetComponent<engine::PointerEventTrigger>())
-        trigger->PointerUp().RemoveListener(ReleaseListener::Method<&PowerSlider::OnSliderReleased>(this));
+    released_ = trigger->PointerUp().Subscribe(ReleaseListener::Method<&PowerSlider::OnSliderReleased>(this));
 }
 
 void PowerSlider::OnSliderReleased(const engine::PointerEventData&) { OnPointerUp(); }

@@ -6,6 +6,7 @@
 // the value. Every value change is announced through PowerChanged; lifting
 // the finger from the slider announces the final choice through PowerSelected.
 
+#include "engine/base/subscription.h"
 #include "engine/base/event.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -43,7 +44,6 @@ public:
     // finger on it (through a PointerEventTrigger on the slider's object,
     // added if there is none).
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -54,4 +54,6 @@ private:
     engine::Ref<engine::RectTransform> pointerBorder;
     engine::Ref<engine::Image> mask;
     engine::Ref<engine::Slider> fakeSlider;
+    engine::Subscription valueChanged_;  // the fake slider's value changes
+    engine::Subscription released_;      // the pointer leaving the fake slider
 };

@@ -55,8 +55,8 @@ engine::Task BuildState::WaitForFullBoard(engine::CancellationToken token) {
 
 void BuildState::ShowTutorial(float delay) {
     itemSelectedToken = engine::CancellationTokenSource::CreateLinked({DestroyCancellationToken()});
-    listenedPanel_ = UIRoot::Instance().BuildPanel();
-    listenedPanel_->ItemSelected().AddListener(engine::Action::Method<&BuildState::OnBuildItemSelected>(this));
+    itemSelected_ = UIRoot::Instance().BuildPanel()->ItemSelected().Subscribe(
+        engine::Action::Method<&BuildState::OnBuildItemSelected>(this));
     ShowTutorialAfter(delay, itemSelectedToken->Token());
 }
 
@@ -76,14 +76,4 @@ void BuildState::OnBuildItemSelected() {
     BuilderTutorial::Instance().Hide();
 }
 
-void BuildState::StopListening() {
-    if (listenedPanel_)
-        listenedPanel_->ItemSelected().RemoveListener(engine::Action::Method<&BuildState::OnBuildItemSelected>(this));
-    listenedPanel_.Reset();
-}
-
-void BuildState::OnDestroy() {
-    // The panel may outlive this controller; it must not call back into it.
-    if (listenedPanel_)
-        listenedPanel_->ItemSelected().RemoveListener(engine::Action::Method<&BuildState::OnBuildItemSelected>(this));
-}
+void BuildState::StopListening() { itemSelected_.Reset(); }

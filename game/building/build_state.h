@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/subscription.h"
 #include "engine/base/cancellation.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -49,8 +50,6 @@ public:
     // A destroyed snap point can take no block, so it does not hold the board open.
     static bool IsBoardFull(const std::vector<engine::Ref<Core::SnapPoint>>& snapPoints);
 
-    void OnDestroy() override;
-
 private:
     engine::Task WaitForFullBoard(engine::CancellationToken token);
     void ShowTutorial(float delay);
@@ -62,6 +61,7 @@ private:
     std::optional<engine::CancellationTokenSource> itemSelectedToken;
     // The exit token of the current visit of Building (injected before OnEntered).
     engine::CancellationToken exitToken;
-    // The panel whose ItemSelected this listens to while the tutorial is pending or shown.
-    engine::Ref<UI::BuildPanel> listenedPanel_;
+    // The build panel's ItemSelected while the tutorial is pending or shown;
+    // dropped with this controller, so the panel never calls into a dead one.
+    engine::Subscription itemSelected_;
 };

@@ -50,18 +50,10 @@ bool RayAtHeight(const glm::vec2& screenPoint, float y, glm::vec3& point) {
 void HandView::Start() {
     builder_ = engine::FindObjectOfType<Builder>();
     if (!builder_) return;
-    builder_->BlockPickedUp().AddListener(BlockListener::Method<&HandView::OnPickedUp>(this));
-    builder_->BlockDropped().AddListener(BlockListener::Method<&HandView::OnDropped>(this));
-    builder_->BlockMissed().AddListener(BlockListener::Method<&HandView::OnMissed>(this));
-    builder_->BlockReturned().AddListener(BlockListener::Method<&HandView::OnReturned>(this));
-}
-
-void HandView::OnDestroy() {
-    if (!builder_) return;
-    builder_->BlockPickedUp().RemoveListener(BlockListener::Method<&HandView::OnPickedUp>(this));
-    builder_->BlockDropped().RemoveListener(BlockListener::Method<&HandView::OnDropped>(this));
-    builder_->BlockMissed().RemoveListener(BlockListener::Method<&HandView::OnMissed>(this));
-    builder_->BlockReturned().RemoveListener(BlockListener::Method<&HandView::OnReturned>(this));
+    pickedUp_ = builder_->BlockPickedUp().Subscribe(BlockListener::Method<&HandView::OnPickedUp>(this));
+    dropped_ = builder_->BlockDropped().Subscribe(BlockListener::Method<&HandView::OnDropped>(this));
+    missed_ = builder_->BlockMissed().Subscribe(BlockListener::Method<&HandView::OnMissed>(this));
+    returned_ = builder_->BlockReturned().Subscribe(BlockListener::Method<&HandView::OnReturned>(this));
 }
 
 bool HandView::LiftedPosition(const glm::vec2& screenPoint, glm::vec3& position) const {

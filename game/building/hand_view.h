@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
@@ -69,7 +70,6 @@ public:
     void Start() override;
     // Presents the block in hand and the candidate.
     void LateUpdate() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -96,6 +96,7 @@ private:
     engine::Ref<engine::AudioClip> missClip;
 
     engine::Ref<Builder> builder_;
+    engine::Subscription pickedUp_, dropped_, missed_, returned_;
     engine::Ref<BuildableItem> held_;
     std::vector<Look> heldLooks_;
     bool seeThrough_ = false;

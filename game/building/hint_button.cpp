@@ -22,15 +22,10 @@ using BlockListener = engine::Delegate<void(Core::BuildableItem&)>;
 }  // namespace
 
 void HintButton::Start() {
-    if (button) button->OnClick().AddListener(engine::Action::Method<&HintButton::OnHintPressed>(this));
+    if (button) clicked_ = button->OnClick().Subscribe(engine::Action::Method<&HintButton::OnHintPressed>(this));
     builder_ = engine::FindObjectOfType<Core::Builder>();
-    if (builder_) builder_->BlockBuilt().AddListener(BlockListener::Method<&HintButton::OnBlockBuilt>(this));
+    if (builder_) built_ = builder_->BlockBuilt().Subscribe(BlockListener::Method<&HintButton::OnBlockBuilt>(this));
     SetOffered(false);
-}
-
-void HintButton::OnDestroy() {
-    if (button) button->OnClick().RemoveListener(engine::Action::Method<&HintButton::OnHintPressed>(this));
-    if (builder_) builder_->BlockBuilt().RemoveListener(BlockListener::Method<&HintButton::OnBlockBuilt>(this));
 }
 
 void HintButton::Update() {

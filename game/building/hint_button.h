@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/flow/board_layout.h"
@@ -53,7 +54,6 @@ public:
     void Start() override;
     // Shows or hides the button as the phase and the board change.
     void Update() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -64,6 +64,7 @@ private:
     engine::Ref<engine::CanvasGroup> group;
     engine::Ref<engine::Button> button;
     engine::Ref<Core::Builder> builder_;
+    engine::Subscription clicked_, built_;
     bool offered_ = false;
     int hintsShown_ = 0;
     std::optional<Placement> hint_;

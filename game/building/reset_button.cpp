@@ -11,12 +11,8 @@ namespace Core {
 
 void ResetButton::Start() {
     builder_ = engine::FindObjectOfType<Builder>();
-    if (button) button->OnClick().AddListener(engine::Action::Method<&ResetButton::OnResetPressed>(this));
+    if (button) clicked_ = button->OnClick().Subscribe(engine::Action::Method<&ResetButton::OnResetPressed>(this));
     SetShown(false);
-}
-
-void ResetButton::OnDestroy() {
-    if (button) button->OnClick().RemoveListener(engine::Action::Method<&ResetButton::OnResetPressed>(this));
 }
 
 void ResetButton::Update() {

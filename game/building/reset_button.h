@@ -4,6 +4,7 @@
 // a press takes every built block off (Builder::TakeAllOff: each is picked up
 // as a long press would pick it, and flies back to its panel entry).
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -25,7 +26,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -34,6 +34,7 @@ private:
     engine::Ref<engine::CanvasGroup> group;
     engine::Ref<engine::Button> button;
     engine::Ref<Builder> builder_;
+    engine::Subscription clicked_;
     bool shown_ = true;  // never the first state applied: Start hides it
 };
 

@@ -15,8 +15,6 @@ namespace {
 using BlockListener = engine::Delegate<void(Core::BuildableItem&)>;
 }  // namespace
 
-BoardKeeper::~BoardKeeper() { StopListening(); }
-
 void BoardKeeper::Restore(int level, const std::string& levelName) {
     StopListening();
     builder_ = engine::FindObjectOfType<Core::Builder>();
@@ -53,8 +51,8 @@ void BoardKeeper::Restore(int level, const std::string& levelName) {
                               std::to_string(placements_.size()) + " blocks.");
         }
     }
-    builder_->BlockBuilt().AddListener(BlockListener::Method<&BoardKeeper::OnBuilt>(this));
-    builder_->BlockPickedUp().AddListener(BlockListener::Method<&BoardKeeper::OnPickedUp>(this));
+    built_ = builder_->BlockBuilt().Subscribe(BlockListener::Method<&BoardKeeper::OnBuilt>(this));
+    pickedUp_ = builder_->BlockPickedUp().Subscribe(BlockListener::Method<&BoardKeeper::OnPickedUp>(this));
 }
 
 void BoardKeeper::Finish() {
@@ -97,9 +95,7 @@ void BoardKeeper::Save() const {
 }
 
 void BoardKeeper::StopListening() {
-    if (Core::Builder* builder = builder_.Get()) {
-        builder->BlockBuilt().RemoveListener(BlockListener::Method<&BoardKeeper::OnBuilt>(this));
-        builder->BlockPickedUp().RemoveListener(BlockListener::Method<&BoardKeeper::OnPickedUp>(this));
-    }
+    built_.Reset();
+    pickedUp_.Reset();
     builder_.Reset();
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/subscription.h"
 #include "engine/core/ref.h"
 #include "game/flow/board_layout.h"
 
@@ -32,7 +33,6 @@ public:
     BoardKeeper() = default;
     BoardKeeper(const BoardKeeper&) = delete;
     BoardKeeper& operator=(const BoardKeeper&) = delete;
-    ~BoardKeeper();
 
     // `level` is the stored level number of this play, `levelName` its scene
     // name; the layout is BoardLayout::Current(). Does nothing without a Builder.
@@ -50,6 +50,8 @@ private:
     void StopListening();
 
     engine::Ref<Core::Builder> builder_;
+    engine::Subscription built_;     // the Builder's BlockBuilt, while listening
+    engine::Subscription pickedUp_;  // the Builder's BlockPickedUp, while listening
     BoardLayout layout_;
     int level_ = 0;
     std::uint32_t fingerprint_ = 0;

@@ -224,7 +224,8 @@ void LevelBuilder::StartUp() {
     loads_ = {engine::SceneManager::LoadSceneAsync("Main", engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(location, engine::LoadSceneMode::Additive),
               engine::SceneManager::LoadSceneAsync(entry.Scene.ScenePath(), engine::LoadSceneMode::Additive)};
-    for (const auto& load : loads_) load->Completed().AddListener(engine::Action::Method<&LevelBuilder::OnLoadCompleted>(this));
+    for (const auto& load : loads_)
+        loadsCompleted_.push_back(load->Completed().Subscribe(engine::Action::Method<&LevelBuilder::OnLoadCompleted>(this)));
 }
 
 void LevelBuilder::OnLoadCompleted() {
@@ -296,7 +297,6 @@ void LevelBuilder::Update() {
 }
 
 void LevelBuilder::OnDestroy() {
-    for (const auto& load : loads_) load->Completed().RemoveListener(engine::Action::Method<&LevelBuilder::OnLoadCompleted>(this));
     loads_.clear();
 }
 

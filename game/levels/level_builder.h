@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_manager.h"
@@ -71,7 +72,8 @@ public:
 
     void Awake() override;
     void Update() override;
-    // Stops listening to loads still under way (a restart may come first).
+    // Lets go of loads still under way (a restart may come first); the
+    // listeners on them go with this component.
     void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -99,6 +101,7 @@ private:
     static inline std::string loadError_;
 
     std::vector<std::shared_ptr<engine::AsyncOperation>> loads_;
+    std::vector<engine::Subscription> loadsCompleted_;  // one per load, dropped with this component
     std::string locationPath_;
     int levelNumber_ = 0;
     // A settings file is broken: no level was chosen, and the error screen's

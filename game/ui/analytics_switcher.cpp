@@ -5,12 +5,7 @@
 
 void AnalyticsSwitcher::Start() {
     toggle->SetIsOnWithoutNotify(engine::AnalyticsClient::Current().Enabled());
-    toggle->OnValueChanged().AddListener(engine::ActionOf<bool>::Method<&AnalyticsSwitcher::OnToggleChanged>(this));
-}
-
-void AnalyticsSwitcher::OnDestroy() {
-    if (toggle)
-        toggle->OnValueChanged().RemoveListener(engine::ActionOf<bool>::Method<&AnalyticsSwitcher::OnToggleChanged>(this));
+    toggleChanged_ = toggle->OnValueChanged().Subscribe(engine::ActionOf<bool>::Method<&AnalyticsSwitcher::OnToggleChanged>(this));
 }
 
 void AnalyticsSwitcher::OnToggleChanged(bool isOn) { engine::AnalyticsClient::Current().SetEnabled(isOn); }

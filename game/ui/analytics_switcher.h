@@ -4,6 +4,7 @@
 // (AnalyticsClient::Enabled); every change of the toggle goes to
 // AnalyticsClient::SetEnabled, which stores it (off also drops what is queued).
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -16,11 +17,11 @@ class AnalyticsSwitcher : public engine::Component {
 public:
     // Raises NullReferenceError when no toggle is set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     void OnToggleChanged(bool isOn);
 
     engine::Ref<engine::Toggle> toggle;
+    engine::Subscription toggleChanged_;
 };

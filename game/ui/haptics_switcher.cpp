@@ -7,12 +7,7 @@
 void HapticsSwitcher::Start() {
     toggle->SetIsOn(PlayerData::Instance().IsHaptics());
     engine::Haptics::SetActive(toggle->IsOn());
-    toggle->OnValueChanged().AddListener(engine::ActionOf<bool>::Method<&HapticsSwitcher::OnToggleChanged>(this));
-}
-
-void HapticsSwitcher::OnDestroy() {
-    if (toggle)
-        toggle->OnValueChanged().RemoveListener(engine::ActionOf<bool>::Method<&HapticsSwitcher::OnToggleChanged>(this));
+    toggleChanged_ = toggle->OnValueChanged().Subscribe(engine::ActionOf<bool>::Method<&HapticsSwitcher::OnToggleChanged>(this));
 }
 
 void HapticsSwitcher::OnToggleChanged(bool isOn) {

@@ -5,6 +5,7 @@
 // on every change of the toggle is stored and applied at once. While off, no
 // pulse reaches the device. The initial state is not written back.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -17,11 +18,11 @@ class HapticsSwitcher : public engine::Component {
 public:
     // Raises NullReferenceError when no toggle is set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     void OnToggleChanged(bool isOn);
 
     engine::Ref<engine::Toggle> toggle;
+    engine::Subscription toggleChanged_;
 };

@@ -29,11 +29,7 @@ bool LevelErrorScreen::IsShown() const { return GetGameObject().ActiveInHierarch
 
 void LevelErrorScreen::Awake() {
     if (nextButton && !nextButton->OnClick().HasListener(ClickListener(this)))
-        nextButton->OnClick().AddListener(ClickListener(this));
-}
-
-void LevelErrorScreen::OnDestroy() {
-    if (nextButton) nextButton->OnClick().RemoveListener(ClickListener(this));
+        nextClick_ = nextButton->OnClick().Subscribe(ClickListener(this));
 }
 
 void LevelErrorScreen::Reflect(engine::FieldVisitor& v) {

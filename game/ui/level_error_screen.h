@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/base/subscription.h"
 #include "engine/base/delegate.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -34,12 +35,12 @@ public:
     const std::string& Fault() const noexcept { return fault_; }
 
     void Awake() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     engine::Ref<engine::Text> faultLabel;
     engine::Ref<engine::Button> nextButton;
+    engine::Subscription nextClick_;
     std::string fault_;
     engine::Action onNext_;
 };

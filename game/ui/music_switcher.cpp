@@ -6,12 +6,7 @@
 
 void MusicSwitcher::Start() {
     toggle->SetIsOn(PlayerData::Instance().IsMusic());
-    toggle->OnValueChanged().AddListener(engine::ActionOf<bool>::Method<&MusicSwitcher::OnToggleChanged>(this));
-}
-
-void MusicSwitcher::OnDestroy() {
-    if (toggle)
-        toggle->OnValueChanged().RemoveListener(engine::ActionOf<bool>::Method<&MusicSwitcher::OnToggleChanged>(this));
+    toggleChanged_ = toggle->OnValueChanged().Subscribe(engine::ActionOf<bool>::Method<&MusicSwitcher::OnToggleChanged>(this));
 }
 
 void MusicSwitcher::OnToggleChanged(bool isOn) {

@@ -4,6 +4,7 @@
 // every change of the toggle is stored ("IsMusic", 1/0) and applied to the
 // playing music at once. The initial state is not written back.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -16,11 +17,11 @@ class MusicSwitcher : public engine::Component {
 public:
     // Raises NullReferenceError when no toggle is set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     void OnToggleChanged(bool isOn);
 
     engine::Ref<engine::Toggle> toggle;
+    engine::Subscription toggleChanged_;
 };

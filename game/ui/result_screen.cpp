@@ -46,11 +46,7 @@ void ResultScreen::OnNextButtonClick() {
 void ResultScreen::Awake() {
     // A screen without a button reference is driven by some other binding of OnNextButtonClick.
     if (nextButton && !nextButton->OnClick().HasListener(ClickListener(this)))
-        nextButton->OnClick().AddListener(ClickListener(this));
-}
-
-void ResultScreen::OnDestroy() {
-    if (nextButton) nextButton->OnClick().RemoveListener(ClickListener(this));
+        nextClick_ = nextButton->OnClick().Subscribe(ClickListener(this));
 }
 
 void ResultScreen::Reflect(engine::FieldVisitor& v) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/ui/result_screen_data.h"
@@ -44,7 +45,6 @@ public:
 
     // Binds the continue button's click to OnNextButtonClick.
     void Awake() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -56,6 +56,7 @@ private:
     engine::Ref<engine::Image> smileIcon;
     // The continue button (the editor's click binding lives here as a reference).
     engine::Ref<engine::Button> nextButton;
+    engine::Subscription nextClick_;
     // Played as a one-shot of `audioSource` when the screen shows; all optional.
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioClip> winSound;

@@ -10,15 +10,10 @@
 namespace UI {
 
 void SettingsPanel::Start() {
-    if (gearButton) gearButton->OnClick().AddListener(engine::Action::Method<&SettingsPanel::OnGear>(this));
-    if (closeButton) closeButton->OnClick().AddListener(engine::Action::Method<&SettingsPanel::Close>(this));
+    if (gearButton) gearClick_ = gearButton->OnClick().Subscribe(engine::Action::Method<&SettingsPanel::OnGear>(this));
+    if (closeButton) closeClick_ = closeButton->OnClick().Subscribe(engine::Action::Method<&SettingsPanel::Close>(this));
     if (versionLabel) versionLabel->SetText(std::string("VERSION ") + GameVersion());
     Show(false);
-}
-
-void SettingsPanel::OnDestroy() {
-    if (gearButton) gearButton->OnClick().RemoveListener(engine::Action::Method<&SettingsPanel::OnGear>(this));
-    if (closeButton) closeButton->OnClick().RemoveListener(engine::Action::Method<&SettingsPanel::Close>(this));
 }
 
 void SettingsPanel::Open() { Show(true); }

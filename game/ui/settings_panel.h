@@ -6,6 +6,7 @@
 // apply their stored state from the first frame whether it is open or not.
 // While open, its backdrop takes every touch meant for the interface below.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -27,7 +28,6 @@ public:
     // Binds the buttons, writes the version line and starts closed.
     // Raises NullReferenceError when the panel group is not set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -37,6 +37,7 @@ private:
     engine::Ref<engine::CanvasGroup> panel;
     engine::Ref<engine::Button> gearButton;
     engine::Ref<engine::Button> closeButton;
+    engine::Subscription gearClick_, closeClick_;
     engine::Ref<engine::Text> versionLabel;
     bool open_ = false;
 };

@@ -10,11 +10,7 @@
 namespace UI {
 
 void ShareButton::Start() {
-    if (button) button->OnClick().AddListener(engine::Action::Method<&ShareButton::OnSharePressed>(this));
-}
-
-void ShareButton::OnDestroy() {
-    if (button) button->OnClick().RemoveListener(engine::Action::Method<&ShareButton::OnSharePressed>(this));
+    if (button) clicked_ = button->OnClick().Subscribe(engine::Action::Method<&ShareButton::OnSharePressed>(this));
 }
 
 void ShareButton::Update() {

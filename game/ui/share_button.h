@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -33,13 +34,13 @@ public:
     void Start() override;
     // Follows the game root's code: shown with it, hidden without.
     void Update() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     engine::Ref<engine::CanvasGroup> group;
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> label;
+    engine::Subscription clicked_;
     std::string code_ = "-";  // never a code: the first Update always applies
 };
 

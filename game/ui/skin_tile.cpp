@@ -12,15 +12,11 @@ void SkinTile::Bind(SkinsPanel& panel, int index) {
     panel_ = &panel;
     index_ = index;
     if (button && !button->OnClick().HasListener(engine::Action::Method<&SkinTile::OnClick>(this)))
-        button->OnClick().AddListener(engine::Action::Method<&SkinTile::OnClick>(this));
+        clicked_ = button->OnClick().Subscribe(engine::Action::Method<&SkinTile::OnClick>(this));
 }
 
 void SkinTile::OnClick() {
     if (SkinsPanel* p = panel_.Get()) p->OnTile(index_);
-}
-
-void SkinTile::OnDestroy() {
-    if (button) button->OnClick().RemoveListener(engine::Action::Method<&SkinTile::OnClick>(this));
 }
 
 void SkinTile::Reflect(engine::FieldVisitor& v) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -33,7 +34,6 @@ public:
     engine::Image* Frame() const { return frame.Get(); }
     engine::Button* TileButton() const { return button.Get(); }
 
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -45,6 +45,7 @@ private:
     engine::Ref<engine::Text> stateLabel;
     engine::Ref<engine::Image> frame;
     engine::Ref<engine::Button> button;
+    engine::Subscription clicked_;
     engine::Ref<SkinsPanel> panel_;
     int index_ = -1;
 };

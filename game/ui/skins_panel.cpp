@@ -44,18 +44,11 @@ SkinsPanel::SkinsPanel() = default;
 SkinsPanel::~SkinsPanel() = default;
 
 void SkinsPanel::Start() {
-    if (openButton) openButton->OnClick().AddListener(engine::Action::Method<&SkinsPanel::OnOpenButton>(this));
-    if (closeButton) closeButton->OnClick().AddListener(engine::Action::Method<&SkinsPanel::Close>(this));
-    if (yesButton) yesButton->OnClick().AddListener(engine::Action::Method<&SkinsPanel::OnYes>(this));
-    if (noButton) noButton->OnClick().AddListener(engine::Action::Method<&SkinsPanel::OnNo>(this));
+    if (openButton) openClick_ = openButton->OnClick().Subscribe(engine::Action::Method<&SkinsPanel::OnOpenButton>(this));
+    if (closeButton) closeClick_ = closeButton->OnClick().Subscribe(engine::Action::Method<&SkinsPanel::Close>(this));
+    if (yesButton) yesClick_ = yesButton->OnClick().Subscribe(engine::Action::Method<&SkinsPanel::OnYes>(this));
+    if (noButton) noClick_ = noButton->OnClick().Subscribe(engine::Action::Method<&SkinsPanel::OnNo>(this));
     Show(false);
-}
-
-void SkinsPanel::OnDestroy() {
-    if (openButton) openButton->OnClick().RemoveListener(engine::Action::Method<&SkinsPanel::OnOpenButton>(this));
-    if (closeButton) closeButton->OnClick().RemoveListener(engine::Action::Method<&SkinsPanel::Close>(this));
-    if (yesButton) yesButton->OnClick().RemoveListener(engine::Action::Method<&SkinsPanel::OnYes>(this));
-    if (noButton) noButton->OnClick().RemoveListener(engine::Action::Method<&SkinsPanel::OnNo>(this));
 }
 
 void SkinsPanel::Open() { Show(true); }

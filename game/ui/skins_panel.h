@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/levels/skin_catalogue.h"
@@ -65,7 +66,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -95,6 +95,7 @@ private:
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> yesButton;
     engine::Ref<engine::Button> noButton;
+    engine::Subscription openClick_, closeClick_, yesClick_, noClick_;
     engine::Ref<engine::Text> questionLabel;
     engine::Ref<engine::Text> statusLabel;
     engine::Ref<engine::RectTransform> grid;

@@ -11,11 +11,7 @@ float VolumeFor(bool isOn) { return isOn ? 1.0f : 0.0f; }
 void SoundSwitcher::Start() {
     toggle->SetIsOn(PlayerData::Instance().IsSound());
     engine::AudioListener::SetVolume(VolumeFor(toggle->IsOn()));
-    toggle->OnValueChanged().AddListener(engine::ActionOf<bool>::Method<&SoundSwitcher::OnToggleChanged>(this));
-}
-
-void SoundSwitcher::OnDestroy() {
-    if (toggle) toggle->OnValueChanged().RemoveListener(engine::ActionOf<bool>::Method<&SoundSwitcher::OnToggleChanged>(this));
+    toggleChanged_ = toggle->OnValueChanged().Subscribe(engine::ActionOf<bool>::Method<&SoundSwitcher::OnToggleChanged>(this));
 }
 
 void SoundSwitcher::OnToggleChanged(bool isOn) {

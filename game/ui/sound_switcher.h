@@ -5,6 +5,7 @@
 // the global volume (1 for on, 0 for off). The initial state is not written
 // back to the store.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -17,11 +18,11 @@ class SoundSwitcher : public engine::Component {
 public:
     // Raises NullReferenceError when no toggle is set.
     void Start() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
     void OnToggleChanged(bool isOn);
 
     engine::Ref<engine::Toggle> toggle;
+    engine::Subscription toggleChanged_;
 };

@@ -126,4 +126,71 @@ TEST(Event, AThrowingListenerIsLoggedAndTheNextOneRuns) {
               std::vector<std::string>{"Exception in clicked listener Thrower: boom"});
 }
 
+// A handle takes away the one entry it added: not an equal listener added
+// with AddListener, nor another handle's entry of the same delegate.
+TEST(Subscription, DroppingAHandleRemovesItsOwnEntryOnly) {
+    engine::Event<> event;
+    Counter c;
+    auto hit = engine::Action::Method<&Counter::Hit>(&c);
+    event.AddListener(hit);
+    auto first = event.Subscribe(hit);
+    {
+        auto second = event.Subscribe(hit);
+        EXPECT_TRUE(second.IsActive());
+        event.Invoke();
+        EXPECT_EQ(c.hits, 3);
+    }
+    event.Invoke();
+    EXPECT_EQ(c.hits, 5);
+    engine::Subscription moved = std::move(first);
+    EXPECT_FALSE(first.IsActive());
+    first.Reset();  // an empty handle drops nothing
+    EXPECT_EQ(event.ListenerCount(), 2u);
+    moved = engine::Subscription();  // assigning over a handle drops it
+    EXPECT_EQ(event.ListenerCount(), 1u);
+    EXPECT_TRUE(event.HasListener(hit));
+    EXPECT_FALSE(event.Subscribe(engine::Action()).IsActive());
+}
+
+// The event may go first, and a moved event keeps its handles; under the
+// address sanitizer a handle that touched a dead event would fail here.
+TEST(Subscription, OutlivesItsEventAndFollowsItWhenMoved) {
+    int hits = 0;
+    engine::Subscription handle;
+    {
+        auto event = std::make_unique<engine::Event<int>>("short-lived");
+        handle = event->Subscribe([&](int v) { hits += v; });
+        engine::Event<int> moved(std::move(*event));
+        event.reset();
+        moved.Invoke(1);
+        EXPECT_TRUE(handle.IsActive());
+        engine::Event<int> copy(moved);  // a new event: no handle holds its entries
+        handle.Reset();
+        moved.Invoke(10);
+        copy.Invoke(100);
+        EXPECT_EQ(moved.ListenerCount(), 0u);
+        EXPECT_EQ(copy.ListenerCount(), 1u);
+        handle = copy.Subscribe([&](int v) { hits += v * 1000; });
+    }
+    EXPECT_FALSE(handle.IsActive());
+    handle.Reset();
+    EXPECT_EQ(hits, 101);
+}
+
+// A listener dropping its own handle while raised runs in this raise (it was
+// in the snapshot) and never again; the others keep running.
+TEST(Subscription, AListenerMayDropItsOwnHandleWhileRaised) {
+    engine::Event<> event;
+    std::vector<std::string> calls;
+    engine::Subscription self;
+    self = event.Subscribe([&] {
+        calls.push_back("self");
+        self.Reset();
+    });
+    auto other = event.Subscribe([&] { calls.push_back("other"); });
+    event.Invoke();
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "other", "other"}));
+}
+
 }  // namespace
