@@ -219,40 +219,34 @@ void ClickHouseEventStore::Write(const std::vector<const StoredBatch*>& batches)
     std::string events, unlocks, drops;
     for (const StoredBatch* batch : batches) {
         for (const StoredEvent& e : batch->events) {
-            if (e.skinName) {
-                nlohmann::json row{{"id", e.id},
-                                   {"install", e.install},
-                                   {"session", e.session},
-                                   {"seq", e.seq},
-                                   {"client_time", e.clientTime},
-                                   {"received", e.received},
-                                   {"day", e.day},
-                                   {"skin_name", *e.skinName},
-                                   {"price", e.price.value_or(0)},
-                                   {"balance_after", e.balanceAfter.value_or(0)}};
-                unlocks += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-                continue;
-            }
+            // The envelope columns, then those of the event's own table.
             nlohmann::json row{{"id", e.id},
                                {"install", e.install},
                                {"session", e.session},
                                {"seq", e.seq},
                                {"client_time", e.clientTime},
                                {"received", e.received},
-                               {"day", e.day},
-                               {"name", e.name},
-                               {"level_number", e.levelNumber},
-                               {"level_name", e.levelName},
-                               {"level_count", e.levelCount},
-                               {"level_diff", e.levelDiff},
-                               {"level_loop", e.levelLoop},
-                               {"level_random", e.levelRandom ? 1 : 0},
-                               {"level_type", e.levelType},
-                               {"game_mode", e.gameMode},
-                               {"result", e.result.value_or("")},
-                               {"time", e.time.value_or(0)},
-                               {"progress", e.progress.value_or(0)},
-                               {"continue_count", e.continueCount.value_or(0)}};
+                               {"day", e.day}};
+            if (e.skinName) {
+                row["skin_name"] = *e.skinName;
+                row["price"] = e.price.value_or(0);
+                row["balance_after"] = e.balanceAfter.value_or(0);
+                unlocks += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                continue;
+            }
+            row["name"] = e.name;
+            row["level_number"] = e.levelNumber;
+            row["level_name"] = e.levelName;
+            row["level_count"] = e.levelCount;
+            row["level_diff"] = e.levelDiff;
+            row["level_loop"] = e.levelLoop;
+            row["level_random"] = e.levelRandom ? 1 : 0;
+            row["level_type"] = e.levelType;
+            row["game_mode"] = e.gameMode;
+            row["result"] = e.result.value_or("");
+            row["time"] = e.time.value_or(0);
+            row["progress"] = e.progress.value_or(0);
+            row["continue_count"] = e.continueCount.value_or(0);
             events += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         }
         if (!batch->firstId.empty()) {
