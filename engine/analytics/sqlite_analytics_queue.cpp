@@ -44,6 +44,9 @@ SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path file, Analytics
     : file_(std::move(file)), limits_(limits) {}
 
 SqliteAnalyticsQueue::~SqliteAnalyticsQueue() {
+    // The last fold ends first; closing then folds in the rest and syncs it.
+    writer_.reset();
+    fold_.Close();
     CloseDatabase();
 }
 
@@ -86,9 +89,10 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     db_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
     // Reading the journal mode reads the header: garbage fails here.
     db_.UseWriteAheadLog();
-    db_.SetCommitsWaitForDisk(true);
-    // Small checkpoints (256 KB of log), so that none takes a frame's time.
-    db_.Exec("PRAGMA wal_autocheckpoint=64");
+    // A commit waits for the log's write only (a killed game loses nothing);
+    // the log is folded in, and synced, off the game's thread (FoldIfDue).
+    db_.SetCommitsWaitForDisk(false);
+    sqlite3_wal_hook(db_.Handle(), &SqliteAnalyticsQueue::NoteLogFrames, this);
     db_.Transaction([&] { db_.Exec(kSchema); });
     insert_ = db_.Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)", true);
     oldest_ = db_.Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1", true);
@@ -195,7 +199,33 @@ bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
         return false;
     }
     writeFailing_ = false;
+    FoldIfDue();
     return true;
+}
+
+int SqliteAnalyticsQueue::NoteLogFrames(void* queue, sqlite3*, const char*, int frames) {
+    static_cast<SqliteAnalyticsQueue*>(queue)->logFrames_ = frames;
+    return SQLITE_OK;
+}
+
+void SqliteAnalyticsQueue::FoldIfDue() {
+    if (writer_) {
+        for (const std::string& failure : writer_->TakeFailures()) {
+            Log::Warning("Analytics: the log of " + file_.string() + " could not be folded into it (" + failure +
+                         "); it is tried again later, and nothing is lost.");
+        }
+    }
+    if (logFrames_ < kFoldFrames || (writer_ && writer_->Busy())) return;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>();
+    logFrames_ = 0;
+    writer_->Post([this] {
+        if (!fold_.IsOpen()) {
+            fold_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
+            fold_.SetCheckpointOnClose(false);  // the game's connection folds the rest when it closes
+            fold_.SetCommitsWaitForDisk(false);  // the log synced before the fold, the file after
+        }
+        fold_.FoldLog();
+    });
 }
 
 void SqliteAnalyticsQueue::InsertEvent(std::string_view json) {

@@ -2,9 +2,13 @@
 // The desktop game's analytics queue: one SQLite file, "analytics.db" in the
 // data folder. Native builds only.
 //
-// Each Append is one transaction, committed and synced before it returns, so
-// an event that was reported survives the process being killed at any
-// moment. Delivered events are deleted; nothing is ever rewritten whole. The
+// Each Append is one transaction, committed before it returns, so an event
+// that was reported survives the process being killed at any moment. The
+// commit waits for the log's write, not for the disk: the write-ahead log is
+// folded into the file, and synced (the log's sync and the file's), on a
+// BackgroundWriter of the queue's own once it holds kFoldFrames pages, and
+// when the queue closes; a power cut may cost the events since the last
+// fold, never the file's soundness. Delivered events are deleted; nothing is ever rewritten whole. The
 // file keeps the bounds of AnalyticsQueue, so it stays small (a few MB).
 //
 // Counters beside the events (how many, their bytes, the dropped count, the
@@ -20,7 +24,8 @@
 // its place. A write that fails at run time (the disk is full) logs one
 // warning until a write succeeds again, and the event is counted as dropped.
 //
-// Main thread only; one queue per file.
+// Main thread only (the fold's thread touches nothing but its own
+// connection); one queue per file.
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +33,7 @@
 #include <string>
 
 #include "engine/analytics/analytics_queue.h"
+#include "engine/storage/background_writer.h"
 #include "engine/storage/sqlite_connection.h"
 
 namespace engine {
@@ -35,6 +41,9 @@ namespace engine {
 class SqliteAnalyticsQueue : public AnalyticsQueue {
 public:
     static constexpr const char* kFileName = "analytics.db";
+    // Pages of write-ahead log (4 KB each) that bring a fold off the game's
+    // thread: some hundred levels' events.
+    static constexpr int kFoldFrames = 1000;
 
     // Opens (or creates) kFileName in `folder`, which must exist. Returns
     // null, after a warning saying why, when no queue file can be used at all
@@ -80,6 +89,10 @@ private:
     // (`what` names the write) and returns false.
     template <typename Body>
     bool Transaction(const char* what, Body&& body);
+    // SQLite's hook after each commit: the log's length in pages.
+    static int NoteLogFrames(void* queue, sqlite3* db, const char* name, int frames);
+    // Hands a fold of the log to the queue's thread once the log is long enough.
+    void FoldIfDue();
 
     std::filesystem::path file_;
     AnalyticsQueueLimits limits_;
@@ -90,6 +103,10 @@ private:
     std::uint64_t dropped_ = 0;
     std::uint64_t lastSequence_ = 0;
     bool writeFailing_ = false;  // warned already; quiet until a write succeeds
+    int logFrames_ = 0;       // the log's length after the last commit
+    SqliteConnection fold_;   // the queue thread's own connection
+    // Made at the first fold; destroyed first, so its job ends while fold_ is there.
+    std::unique_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace engine
