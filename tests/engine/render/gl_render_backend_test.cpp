@@ -199,6 +199,94 @@ TEST_F(GlBackend, AFrameDrawsOnlyItsOwnScreenBatches) {
     EXPECT_NE(Pixel(second, 64, 50, 32), white);
 }
 
+// A dense screen's frame goes straight onto the window (which has a depth
+// buffer): its scene and interface show; a frame whose interface alone changed
+// draws the scene again under it; an unchanged frame leaves the window as it is.
+TEST_F(GlBackend, ADenseScreensFrameIsDrawnOntoTheWindowAndRedrawnWhenOnlyItsInterfaceChanges) {
+    const glm::ivec2 dense(1000, 1600);
+    backend.reset();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("dense", 0, 0, dense.x, dense.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    backend = std::make_unique<engine::GlRenderBackend>();
+
+    auto red = Unlit({1, 0, 0, 1});
+    engine::DrawItem left = Quad(*red, 2.0f);
+    left.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(-1.25f, 0, 2.0f));  // the left half
+    auto frame = [&](glm::vec4 interfaceColor) {
+        backend->BeginFrame(dense);
+        engine::ViewDraw view = View(dense, nullptr);
+        view.backgroundColor = {0, 0.5f, 0, 1};
+        view.items = {left};
+        backend->DrawView(view);
+        engine::ScreenBatch batch;  // a strip along the bottom
+        for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(1000, 0), glm::vec2(1000, 100), glm::vec2(0, 100)})
+            batch.vertices.push_back({p, {0, 0}, interfaceColor});
+        batch.indices = {0, 1, 2, 0, 2, 3};
+        backend->DrawScreen(batch);
+        backend->EndFrame();
+        glm::ivec2 size;
+        std::vector<std::uint8_t> picture = backend->ReadFrame(size);
+        EXPECT_EQ(size, dense);
+        return picture;
+    };
+    const glm::ivec4 white(255, 255, 255, 255), blue(0, 0, 255, 255), redPixel(255, 0, 0, 255);
+    for (const glm::vec4 colour : {glm::vec4(1, 1, 1, 1), glm::vec4(0, 0, 1, 1), glm::vec4(0, 0, 1, 1)}) {
+        std::vector<std::uint8_t> picture = frame(colour);
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(dense.x) * dense.y * 4);
+        EXPECT_TRUE(backend->DrawsOntoWindow());
+        EXPECT_EQ(Pixel(picture, dense.x, 500, 50), colour.r > 0 ? white : blue);
+        EXPECT_EQ(Pixel(picture, dense.x, 200, 800), redPixel);
+        const glm::ivec4 right = Pixel(picture, dense.x, 800, 800);
+        EXPECT_GT(right.g, right.r + 60) << "the gradient is drawn where the scene leaves the far plane";
+    }
+    EXPECT_FALSE(backend->LastFrameChanged());
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 0);
+}
+
+// Opaque items that stay as they are merge into one draw, whatever their
+// meshes; one that moves is drawn apart, where it now is, and the merged
+// buffer is not made again while it goes on moving.
+TEST_F(GlBackend, SettledItemsOfManyMeshesMergeIntoOneDrawAndAMovingOneIsDrawnApart) {
+    auto red = Unlit({1, 0, 0, 1}), green = Unlit({0, 1, 0, 1});
+    engine::Mesh other("Other", engine::MeshBuilder::Quad({2.5f, 2.5f}));
+    auto frame = [&](float redX) {
+        backend->Invalidate();  // drawn even when it is the same as the last
+        backend->BeginFrame({64, 64});
+        engine::ViewDraw view = View({64, 64}, nullptr);
+        engine::DrawItem left = Quad(*red, 2.0f), right = Quad(*green, 2.0f);
+        left.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(redX, 0.5f, 2.0f)), glm::vec3(0.3f));
+        right.mesh = &other;
+        right.source = 2;
+        right.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -0.5f, 2.0f)), glm::vec3(0.3f));
+        view.items = {left, right};
+        backend->DrawView(view);
+        backend->EndFrame();
+        glm::ivec2 size;
+        return backend->ReadFrame(size);
+    };
+    const glm::ivec4 redPixel(255, 0, 0, 255), greenPixel(0, 255, 0, 255);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        frame(-0.5f);
+        // Two draws and the background until both have stayed put, then one and the background.
+        EXPECT_EQ(backend->LastFrameStats().sceneDrawCalls, i < engine::GlMergedGeometry::kSettleFrames ? 3 : 2);
+    }
+    const int builds = backend->MergedGeometryBuilds();
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.5f + 0.1f * static_cast<float>(i + 1);
+        std::vector<std::uint8_t> picture = frame(x);
+        EXPECT_EQ(Pixel(picture, 64, static_cast<int>((x + 1.0f) * 32.0f), 48), redPixel);
+        EXPECT_EQ(Pixel(picture, 64, 48, 16), greenPixel);
+        EXPECT_EQ(backend->LastFrameStats().sceneDrawCalls, 3) << "the moving one apart, the still one merged";
+    }
+    EXPECT_EQ(backend->MergedGeometryBuilds(), builds + 1) << "made again once, when the red one started to move";
+}
+
 // Copies of one mesh are one instanced draw whatever their materials' colours,
 // each in its own colour and place; blended copies keep their order (the
 // farther first), so the nearer veil is the one on top.
