@@ -168,7 +168,7 @@ TEST_F(CurlDelivery, ACleanExitWaitsForTheAnswerSoTheBatchIsNotSentAgain) {
     LoopbackCollector collector;
     ASSERT_TRUE(collector.Bound());
     auto run = [&](bool answered, std::chrono::milliseconds wait, std::size_t requests) {
-        auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+        auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path());
         AnalyticsClient client(std::move(queue), std::make_unique<CurlAnalyticsTransport>(collector.Url(), "", kTimeout));
         collector.Hold();
         client.ReportEvent("level_finish", AnalyticsParameters().Add("level_number", 1));
@@ -183,7 +183,7 @@ TEST_F(CurlDelivery, ACleanExitWaitsForTheAnswerSoTheBatchIsNotSentAgain) {
     EXPECT_EQ(run(false, std::chrono::milliseconds(50), 1), 1u);
     // One that answers: settled before the client goes, nothing is left to send again.
     EXPECT_EQ(run(true, std::chrono::seconds(10), 2), 0u);
-    auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+    auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path());
     EXPECT_EQ(queue->Count(), 0u);
     engine::StoredSettings::SetBackend(nullptr);
 }
