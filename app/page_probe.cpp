@@ -21,6 +21,7 @@
 #include "game/flow/game_root.h"
 #include "game/flow/game_states.h"
 #include "game/levels/level_builder.h"
+#include "game/ui/music_player.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/ui_root.h"
 
@@ -50,6 +51,12 @@ nlohmann::json State() {
         glm::vec2 a = web->ToPage(slider->Min()), b = web->ToPage(slider->Max());
         out["slider"] = {{"left", std::min(a.x, b.x)}, {"top", std::min(a.y, b.y)},
                          {"width", std::abs(b.x - a.x)}, {"height", std::abs(b.y - a.y)}};
+    }
+    if (auto gear = SettingsGearCentre()) out["gear"] = page(*gear);
+    if (auto music = MusicSwitchCentre()) out["musicSwitch"] = page(*music);
+    if (MusicPlayer* music = MusicPlayer::Current()) {
+        engine::Ref<engine::AudioClip> clip = music->Playing();
+        out["music"] = clip ? nlohmann::json(clip->Name()) : nlohmann::json(nullptr);
     }
     if (root && root->CurrentState() == GameStates::Finish) {
         if (auto button = ResultButtonCentre()) out["button"] = page(*button);

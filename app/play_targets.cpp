@@ -10,7 +10,10 @@
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
+#include "engine/ui/toggle.h"
+#include "game/ui/music_switcher.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/settings_panel.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -88,4 +91,20 @@ std::optional<glm::vec2> ResultButtonCentre() {
     auto* button = screen->GetGameObject().GetComponentInChildren<engine::Button>();
     if (!button) return std::nullopt;
     return ScreenCentre(button->GetTransform());
+}
+
+std::optional<glm::vec2> SettingsGearCentre() {
+    auto* panel = engine::FindObjectOfType<UI::SettingsPanel>();
+    engine::Transform* gear = panel ? panel->GetTransform().Find("Gear Button") : nullptr;
+    if (!gear || !gear->GetGameObject().ActiveInHierarchy()) return std::nullopt;
+    return ScreenCentre(*gear);
+}
+
+std::optional<glm::vec2> MusicSwitchCentre() {
+    auto* panel = engine::FindObjectOfType<UI::SettingsPanel>();
+    auto* music = engine::FindObjectOfType<MusicSwitcher>();
+    if (!panel || !panel->IsOpen() || !music) return std::nullopt;
+    auto* toggle = music->GetGameObject().GetComponent<engine::Toggle>();
+    if (!toggle) return std::nullopt;
+    return ScreenCentre(toggle->GetTransform());
 }

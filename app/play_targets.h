@@ -27,3 +27,6 @@ std::optional<PlannedDrag> StrayPanelDrag(unsigned choice);
 std::optional<engine::Rect> PowerSliderRect();
 // The result screen's continue button, while the screen shows.
 std::optional<glm::vec2> ResultButtonCentre();
+// The settings gear, and the music switch while the settings panel is open.
+std::optional<glm::vec2> SettingsGearCentre();
+std::optional<glm::vec2> MusicSwitchCentre();

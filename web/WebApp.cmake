@@ -1,7 +1,8 @@
 # The browser build's executable: deflect.js, deflect.wasm and the packed
 # assets (deflect.data). The same files run on the page and, with --headless,
 # in node. Included from app/CMakeLists.txt on emscripten.
-add_executable(deflect ${PROJECT_SOURCE_DIR}/app/web_main.cpp ${PROJECT_SOURCE_DIR}/app/page_probe.cpp)
+add_executable(deflect ${PROJECT_SOURCE_DIR}/app/web_main.cpp ${PROJECT_SOURCE_DIR}/app/page_probe.cpp
+               ${PROJECT_SOURCE_DIR}/app/late_sounds.cpp)
 target_compile_options(deflect PRIVATE ${DEFLECT_WARNINGS})
 target_link_libraries(deflect PRIVATE deflect_app)
 set_target_properties(deflect PROPERTIES SUFFIX ".js")
@@ -10,17 +11,20 @@ target_link_options(deflect PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deflect_page_state
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deflect_page_state,_deflect_late_sound_arrived
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/node_files.js"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed-assets@/assets")
 # The packed assets are the browser's copy of assets/ (web/pack_assets.mjs:
-# sounds at half the rate, no level sources), part of the link: made again
-# and relinked when an asset changes.
+# sounds at half the rate as Ogg Vorbis, no level sources), part of the link:
+# made again and relinked when an asset changes. The music is left out of
+# them (stand-ins in its place) and written to app/late, which the page
+# fetches once the game runs (make_site.mjs names those files by hash).
 file(GLOB_RECURSE DEFLECT_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 find_program(DEFLECT_NODE_FOR_ASSETS node REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packed-assets.stamp
   COMMAND ${DEFLECT_NODE_FOR_ASSETS} ${CMAKE_CURRENT_LIST_DIR}/pack_assets.mjs ${PROJECT_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/packed-assets
+          ${CMAKE_CURRENT_BINARY_DIR}/late
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/packed-assets.stamp
   DEPENDS ${DEFLECT_ASSET_FILES} ${CMAKE_CURRENT_LIST_DIR}/pack_assets.mjs
   COMMENT "The browser's copy of the assets")

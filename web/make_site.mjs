@@ -1,6 +1,7 @@
 // Assembles the browser build's site: the page and its files from web/page,
 // the game's module, code and packed assets under content-hashed names
-// (deflect.<hash>.js, .wasm, .data), the app icons, and a service worker
+// (deflect.<hash>.js, .wasm, .data, and .ogg for the music the page fetches
+// once the game runs), the app icons, and a service worker
 // that keeps every one of them for offline play. Every file gets a brotli
 // (.br) and a gzip (.gz) copy beside it, which the servers send to browsers
 // that accept them; the nginx rules of site_rules.mjs are written beside the
@@ -40,6 +41,18 @@ for (const [kind, plain] of [['js', 'deflect.js'], ['wasm', 'deflect.wasm'], ['d
   const name = `deflect.${Sha(bytes).slice(0, 12)}.${kind}`;
   keep(name, bytes);
   bundle[kind] = { name, plain, size: bytes.length };
+}
+// The sounds the page fetches once the game runs (GAME_DIR/late: the music),
+// named for their bytes too; bundle.late lists each one's project path.
+bundle.late = [];
+const lateDir = join(gameDir, 'late');
+const Files = (dir) => readdirSync(dir, { withFileTypes: true })
+  .flatMap((e) => (e.isDirectory() ? Files(join(dir, e.name)).map((f) => `${e.name}/${f}`) : [e.name])).sort();
+for (const rel of existsSync(lateDir) ? Files(lateDir) : []) {
+  const bytes = readFileSync(join(lateDir, rel));
+  const name = `deflect.${Sha(bytes).slice(0, 12)}.ogg`;
+  keep(name, bytes);
+  bundle.late.push({ path: `assets/${rel}`, name, size: bytes.length });
 }
 // The analytics collector the page posts to: DEFLECT_ANALYTICS_URL when the
 // site is made (an http or https address), else none.

@@ -7,21 +7,26 @@
 //    name: the game's sound loader tells the two apart by their bytes. sox
 //    runs with -R, so the same sound always gives the same bytes (and the
 //    content-hashed data file keeps its name when nothing changed).
+//  - The music (audio/music_*) is not needed for the first frame: with
+//    LATE_DIR, each piece is written there instead, and its place in OUT_DIR
+//    holds a one-line stand-in (engine/audio/late_sound.h) that the game
+//    plays as silence until the page has fetched the piece and handed it in.
 //  - The level sources (assets/levels/src) stay behind: only the tools read them.
 // Everything else is copied byte for byte. Writes only what changed.
 //
-//   node web/pack_assets.mjs ASSETS_DIR OUT_DIR
+//   node web/pack_assets.mjs ASSETS_DIR OUT_DIR [LATE_DIR]
 import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { spawnSync } from 'node:child_process';
 
-const [assets, out] = process.argv.slice(2);
+const [assets, out, late] = process.argv.slice(2);
 if (!assets || !out) {
-  console.error('usage: node web/pack_assets.mjs ASSETS_DIR OUT_DIR');
+  console.error('usage: node web/pack_assets.mjs ASSETS_DIR OUT_DIR [LATE_DIR]');
   process.exit(2);
 }
 const kLeftOut = ['levels/src'];
+const kLate = /^audio\/music_[^/]*\.wav$/;
 const kTaps = 63;
 // Vorbis quality (sox -C; -1 to 10): 1 is about 40 kbit/s for our 24 kHz mono sounds.
 const kVorbisQuality = 1;
@@ -78,6 +83,19 @@ function HalveRate(bytes) {
   return Buffer.concat([header, samples]);
 }
 
+// A PCM WAV file's length in seconds.
+function WavSeconds(bytes) {
+  let rate = 0, frameBytes = 0;
+  for (let at = 12; at + 8 <= bytes.length;) {
+    const id = bytes.toString('ascii', at, at + 4), size = bytes.readUInt32LE(at + 4);
+    if (id === 'fmt ') { rate = bytes.readUInt32LE(at + 12); frameBytes = bytes.readUInt16LE(at + 20); }
+    if (id === 'data' && rate && frameBytes) return Math.floor(size / frameBytes) / rate;
+    at += 8 + size + (size & 1);
+  }
+  console.error('pack_assets: a music file is not a PCM WAV file');
+  process.exit(1);
+}
+
 // A WAV file's bytes as Ogg Vorbis (sox reads the WAV from its input).
 function Vorbis(wav, path) {
   const run = spawnSync('sox', ['-R', '-t', 'wav', '-', '-t', 'ogg', '-C', String(kVorbisQuality), '-'],
@@ -101,15 +119,29 @@ const Walk = (dir) => {
       Walk(path);
       continue;
     }
-    const target = join(out, rel);
+    const target = join(out, rel), later = late && kLate.test(rel) ? join(late, rel) : null;
     wanted.add(target);
-    if (existsSync(target) && statSync(target).mtimeMs >= Math.max(statSync(path).mtimeMs, kScriptTime)) continue;
+    if (later) wanted.add(later);
+    const fresh = (file) => existsSync(file) && statSync(file).mtimeMs >= Math.max(statSync(path).mtimeMs, kScriptTime);
+    if (fresh(target) && (!later || fresh(later))) continue;
     mkdirSync(join(target, '..'), { recursive: true });
     const bytes = readFileSync(path);
-    writeFileSync(target, name.endsWith('.wav') ? Vorbis(HalveRate(bytes) || bytes, rel) : bytes);
+    if (!name.endsWith('.wav')) {
+      writeFileSync(target, bytes);
+      continue;
+    }
+    const wav = HalveRate(bytes) || bytes, ogg = Vorbis(wav, rel);
+    if (!later) {
+      writeFileSync(target, ogg);
+      continue;
+    }
+    mkdirSync(join(later, '..'), { recursive: true });
+    writeFileSync(later, ogg);
+    writeFileSync(target, `deflect-late-sound ${WavSeconds(wav)}\n`);
   }
 };
 mkdirSync(out, { recursive: true });
+if (late) mkdirSync(late, { recursive: true });
 Walk(assets);
 // Files no longer shipped leave the copy.
 const Prune = (dir) => {
@@ -124,3 +156,4 @@ const Prune = (dir) => {
   }
 };
 Prune(out);
+if (late) Prune(late);

@@ -8,7 +8,7 @@
 //  - Types: below; the game's module must be application/wasm (browsers
 //    compile nothing else) and the manifest application/manifest+json.
 //  - Cache: the game's content-hashed files (deflect.<12 hex>.js, .wasm,
-//    .data) never change under their name: kept a year, immutable. Every
+//    .data, .ogg) never change under their name: kept a year, immutable. Every
 //    other file (the page, the service worker, the manifest, the icons) is
 //    asked for again on each use (no-cache, answered 304 when unchanged), so
 //    a deploy is seen on the next load.
@@ -18,12 +18,13 @@ export const kTypes = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.ogg': 'audio/ogg',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.json': 'application/json',
 };
 
-export const kHashedFile = /(^|\/)deflect\.[0-9a-f]{12}\.(js|wasm|data)$/;
+export const kHashedFile = /(^|\/)deflect\.[0-9a-f]{12}\.(js|wasm|data|ogg)$/;
 export const kImmutable = 'public, max-age=31536000, immutable';
 export const kRevalidate = 'no-cache';
 

@@ -27,6 +27,11 @@ public:
     int Channels() const noexcept { return channels_; }
     bool HasSamples() const noexcept { return !samples_.empty(); }
     const std::vector<std::int16_t>& Samples() const noexcept { return samples_; }
+    // Gives a clip made without samples (a sound that arrives after the start,
+    // late_sound.h) its samples, once; its length becomes theirs. Throws
+    // NotSupportedError for a clip that has samples already, or for samples
+    // the second constructor would refuse.
+    void SetSamples(std::vector<std::int16_t> samples, int frequency, int channels);
 
 private:
     float length_ = 0.0f;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/late_sound.h"
 #include "engine/audio/ogg_vorbis_file.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_error.h"
@@ -64,12 +65,17 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
     throw fail(haveFormat ? "there is no data chunk" : "there is no format chunk");
 }
 
+std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::string& bytes) {
+    // The bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
+    if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
+    return DecodeWav(path, bytes);
+}
+
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
-        // The file's bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
         const std::string bytes = Project::ReadText(path);
-        if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
-        return DecodeWav(path, bytes);
+        if (IsLateSoundStandIn(bytes)) return LoadLateSoundStandIn(path, bytes);
+        return DecodeSound(path, bytes);
     });
 }
 

@@ -6,7 +6,8 @@
 //
 // `RegisterAudioAssets()` lets Assets load *.wav files as AudioClips; a file
 // whose bytes are Ogg Vorbis (the browser's copy of the sounds keeps the
-// names) is decoded as that instead (ogg_vorbis_file.h).
+// names) is decoded as that instead (ogg_vorbis_file.h), and a late sound's
+// stand-in loads as a clip without samples (late_sound.h).
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 namespace engine {
 
 std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& bytes);
+// A WAV or an Ogg Vorbis file, told by its bytes; DataError as each decoder says.
+std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::string& bytes);
 
 void RegisterAudioAssets();
 

@@ -17,7 +17,7 @@ const kPageTimeoutMs = 4000;
 // browser's HTTP cache may give them (the page has just fetched them: a first
 // visit moves them once). Every other file comes from the server itself
 // ('reload'), never from the HTTP cache, which may hold an older one.
-const kHashed = /(^|\/)deflect\.[0-9a-f]{12}\.(js|wasm|data)$/;
+const kHashed = /(^|\/)deflect\.[0-9a-f]{12}\.(js|wasm|data|ogg)$/;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)

@@ -58,6 +58,7 @@ void Create(GlMesh& gl) {
     EnableFloatAttribute(kAttribNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
     EnableFloatAttribute(kAttribUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
     EnableFloatAttribute(kAttribColor, 4, sizeof(Vertex), offsetof(Vertex, color));
+    EnableInstanceAttributes();
 }
 
 void Delete(GlMesh& gl) {

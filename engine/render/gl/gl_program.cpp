@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_program.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/base/errors.h"
@@ -32,6 +33,28 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 
 }  // namespace
 
+void EnableInstanceAttributes() {
+    for (GLuint location = kAttribModel; location <= kAttribMetallic; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+void PointInstanceAttributes(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = first * sizeof(GlInstance);
+    const auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    constexpr GLsizei kStride = sizeof(GlInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, kStride,
+                              at(offsetof(GlInstance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kAttribNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, kStride,
+                              at(offsetof(GlInstance, normalMatrix) + c * 3 * sizeof(float)));
+    glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, kStride, at(offsetof(GlInstance, color)));
+    glVertexAttribPointer(kAttribMetallic, 1, GL_FLOAT, GL_FALSE, kStride, at(offsetof(GlInstance, metallic)));
+}
+
 GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
@@ -59,11 +82,7 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
         throw Error("The shader program '" + name + "' does not link: " + log);
     }
     Locations& l = locations_;
-    l.model = Uniform("uModel");
     l.viewProjection = Uniform("uViewProjection");
-    l.normalMatrix = Uniform("uNormalMatrix");
-    l.color = Uniform("uColor");
-    l.metallic = Uniform("uMetallic");
     l.lightDirection = Uniform("uLightDirection");
     l.lightColor = Uniform("uLightColor");
     l.ambient = Uniform("uAmbient");

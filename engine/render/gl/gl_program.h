@@ -1,7 +1,8 @@
 #pragma once
 // GlProgram: one linked GLSL ES 3.00 program and the uniform locations the
 // backend sets. Vertex attributes have fixed locations (kAttrib*), written
-// into the shader sources with layout qualifiers.
+// into the shader sources with layout qualifiers; the scene programs also take
+// per-instance attributes (GlInstance, kAttribModel on).
 
 #include <cstddef>
 #include <string>
@@ -14,6 +15,18 @@ inline constexpr GLuint kAttribPosition = 0;
 inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribUv = 2;
 inline constexpr GLuint kAttribColor = 3;
+inline constexpr GLuint kAttribModel = 4;          // a mat4: locations 4 to 7
+inline constexpr GLuint kAttribNormalMatrix = 8;   // a mat3: locations 8 to 10
+inline constexpr GLuint kAttribInstanceColor = 11;
+inline constexpr GLuint kAttribMetallic = 12;
+
+// One drawn copy of a mesh: what the scene programs take per instance.
+struct GlInstance {
+    float model[16];         // column-major local-to-world matrix
+    float normalMatrix[9];   // its upper 3 x 3's inverse transpose, column-major
+    float color[4];          // the material's colour
+    float metallic;          // the material's metallic value
+};
 
 // Enables float vertex attribute `location` with `size` components at
 // `offset` bytes into each vertex of `stride` bytes of the bound array buffer.
@@ -21,6 +34,12 @@ inline void EnableFloatAttribute(GLuint location, GLint size, GLsizei stride, st
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
+
+// Enables the per-instance attributes (one step per instance) in the bound vertex array.
+void EnableInstanceAttributes();
+// Points the bound vertex array's instance attributes at `buffer`, from
+// instance `first` on (GLES 3.0 has no base instance: the offset does it).
+void PointInstanceAttributes(GLuint buffer, std::size_t first);
 
 class GlProgram {
 public:
@@ -39,7 +58,7 @@ public:
 
     // The scene programs' uniforms, looked up once at link time (-1 where a program has none).
     struct Locations {
-        GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, metallic = -1;
+        GLint viewProjection = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
         GLint screenSize = -1, top = -1, bottom = -1;
     };

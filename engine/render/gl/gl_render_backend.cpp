@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/mat3x3.hpp>
 
 #include "engine/render/gl/gl_shaders.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 
@@ -43,8 +40,8 @@ void Blit(GLuint from, GLuint to, glm::ivec2 fromSize, glm::ivec2 toSize) {
 GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
     : settings_(settings),
       lit_("lit", gl_shaders::kSceneVertex, gl_shaders::kLitFragment),
+      plainLit_("plain lit", gl_shaders::kSceneVertex, gl_shaders::kPlainLitFragment),
       unlit_("unlit", gl_shaders::kSceneVertex, gl_shaders::kUnlitFragment),
-      vertexColor_("vertex colour", gl_shaders::kSceneVertex, gl_shaders::kVertexColorFragment),
       screen_("screen", gl_shaders::kScreenVertex, gl_shaders::kScreenFragment),
       background_("background", gl_shaders::kBackgroundVertex, gl_shaders::kBackgroundFragment) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
@@ -66,7 +63,8 @@ GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
     EnableFloatAttribute(kAttribColor, 4, sizeof(ScreenVertex), offsetof(ScreenVertex, color));
     glBindVertexArray(0);
 
-    for (GlProgram* program : {&lit_, &unlit_, &vertexColor_, &screen_}) {
+    glGenBuffers(1, &instanceBuffer_);
+    for (GlProgram* program : {&lit_, &plainLit_, &unlit_, &screen_}) {
         glUseProgram(program->Handle());
         glUniform1i(program->Uniform("uTexture"), 0);
     }
@@ -78,6 +76,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &screenVao_);
     glDeleteBuffers(1, &screenVertices_);
     glDeleteBuffers(1, &screenIndices_);
+    glDeleteBuffers(1, &instanceBuffer_);
 }
 
 void GlRenderBackend::SetSceneScale(float scale, bool multisample) {
@@ -193,7 +192,14 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
     glFrontFace(GL_CW);
     blend_ = -1;
 
-    glm::mat4 viewProjection = view.projection * view.view;
+    const glm::mat4 viewProjection = view.projection * view.view;
+    drawBatches_.Build(view);
+    const std::vector<GlInstance>& instances = drawBatches_.Instances();
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(GlInstance)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
     const GlProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     // The gradient goes where the opaque items left the far plane, between
@@ -206,37 +212,35 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
         current = nullptr;
         blend_ = -1;
     };
-    for (const DrawItem& item : view.items) {
-        if (!item.mesh || !item.material || item.mesh->IsEmpty()) continue;
-        if (item.subMesh < 0 || item.subMesh >= item.mesh->SubMeshCount()) continue;
-        const Material& material = *item.material;
-        if (background && material.Blend() != BlendMode::Opaque) drawBackground();
-        const GlProgram* program = material.Lit() ? &lit_ : item.mesh->Data().colors.empty() ? &unlit_ : &vertexColor_;
+    const std::vector<GlBatch>& batches = drawBatches_.Batches();
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const GlBatch& batch = batches[b];
+        if (background && b == drawBatches_.OpaqueBatchCount()) drawBackground();
+        const GlProgram* program = batch.program == GlProgramKind::PlainLit ? &plainLit_
+                                   : batch.program == GlProgramKind::Lit    ? &lit_
+                                                                            : &unlit_;
         if (program != current) {
             current = program;
             glUseProgram(program->Handle());
             glUniformMatrix4fv(program->Loc().viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            if (program == &lit_) {
+            if (program != &unlit_) {
                 glUniform3fv(program->Loc().lightDirection, 1, glm::value_ptr(view.lighting.direction));
                 glUniform3fv(program->Loc().lightColor, 1, glm::value_ptr(view.lighting.light));
                 glUniform3fv(program->Loc().ambient, 1, glm::value_ptr(view.lighting.ambient));
                 glUniform3fv(program->Loc().cameraPosition, 1, glm::value_ptr(view.cameraPosition));
             }
         }
-        UseBlend(BlendIndex(material.Blend()));
-        glUniformMatrix4fv(program->Loc().model, 1, GL_FALSE, glm::value_ptr(item.localToWorld));
-        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
-        glUniformMatrix3fv(program->Loc().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(program->Loc().color, 1, glm::value_ptr(material.Color()));
-        if (program == &lit_) glUniform1f(program->Loc().metallic, material.Metallic());
-        glBindTexture(GL_TEXTURE_2D, textures_.Sampled(material.MainTexture().Get()));
-
-        meshes_.Bind(*item.mesh);
-        const SubMesh& sub = item.mesh->GetSubMesh(item.subMesh);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+        UseBlend(BlendIndex(batch.blend));
+        glBindTexture(GL_TEXTURE_2D, textures_.Sampled(batch.texture));
+        meshes_.Bind(*batch.mesh);
+        PointInstanceAttributes(instanceBuffer_, batch.first);
+        const SubMesh& sub = batch.mesh->GetSubMesh(batch.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(batch.count));
         ++stats_.drawCalls;
-        stats_.triangles += sub.indexCount / 3;
+        stats_.instances += batch.count;
+        stats_.triangles += static_cast<std::int64_t>(sub.indexCount / 3) * batch.count;
     }
     if (background) drawBackground();
     glDepthMask(GL_TRUE);

@@ -22,10 +22,10 @@
 // only when the frame changed.
 // Invalidate() makes the next frame draw and copy everything.
 //
-// Draw order is the model's: opaque items as given (depth-tested, back faces
-// culled), then blended items (alpha or additive, depth-tested, not written,
-// both faces). Programs: lit, unlit, and vertex-colour for unlit meshes that
-// carry colours.
+// Draw order: opaque items (depth-tested, back faces culled) grouped into
+// instanced draws, nearest first (GlDrawBatches), then blended items in the
+// model's order (alpha or additive, depth-tested, not written, both faces).
+// Programs: lit, plain lit (untextured, not metallic) and unlit (see gl_shaders.h).
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +35,7 @@
 
 #include "engine/render/frame_signature.h"
 #include "engine/render/gl/gl.h"
+#include "engine/render/gl/gl_draw_batches.h"
 #include "engine/render/gl/gl_framebuffer.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_program.h"
@@ -61,6 +62,7 @@ struct GlRenderSettings {
 struct GlFrameStats {
     int views = 0;
     int drawCalls = 0;
+    int instances = 0;  // copies of meshes the scene's draw calls drew
     std::int64_t triangles = 0;
     int screenBatches = 0;
 };
@@ -124,7 +126,9 @@ private:
     float sceneScale_ = 1.0f;
     bool sceneMultisample_ = true;
     GLint windowFramebuffer_ = 0;
-    GlProgram lit_, unlit_, vertexColor_, screen_, background_;
+    GlProgram lit_, plainLit_, unlit_, screen_, background_;
+    GlDrawBatches drawBatches_;   // the view being drawn, grouped (its room kept)
+    GLuint instanceBuffer_ = 0;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlFramebuffer scene_;        // the screen cameras draw here

@@ -2,55 +2,65 @@
 
 namespace engine::gl_shaders {
 
+// Per vertex: position, normal, uv, colour. Per instance: the model matrix,
+// its normal matrix (inverse transpose), the material's colour and metallic value.
 const char* const kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in float iMetallic;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMetallic;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = iColor * aColor;
+    vMetallic = iMetallic;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
-precision highp float;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform float uMetallic;
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-// Light colours pass unchanged up to 0.75 and roll off softly towards white
-// above it, so a brightly lit light surface keeps its hue instead of clipping.
-vec3 Shoulder(vec3 c) {
-    vec3 over = max(c - 0.75, 0.0);
-    return min(c, 0.75) + 0.25 * (1.0 - exp(-over / 0.25));
-}
+// The lit fragment shader's body; kLitFragment takes every input, kPlainLitFragment
+// is the same light for an untextured surface that is not metallic at all.
+#define DEFLECT_LIT_HEADER                                                            \
+    "#version 300 es\n"                                                               \
+    "precision highp float;\n"                                                        \
+    "uniform sampler2D uTexture;\n"                                                   \
+    "uniform vec3 uLightDirection;\n"                                                 \
+    "uniform vec3 uLightColor;\n"                                                     \
+    "uniform vec3 uAmbient;\n"                                                        \
+    "uniform vec3 uCameraPosition;\n"                                                 \
+    "in vec3 vWorldPosition;\n"                                                       \
+    "in vec3 vNormal;\n"                                                              \
+    "in vec2 vUv;\n"                                                                  \
+    "in vec4 vColor;\n"                                                               \
+    "flat in float vMetallic;\n"                                                      \
+    "out vec4 fragColor;\n"                                                           \
+    "// Light colours pass unchanged up to 0.75 and roll off softly towards white\n"  \
+    "// above it, so a brightly lit light surface keeps its hue instead of clipping.\n" \
+    "vec3 Shoulder(vec3 c) {\n"                                                       \
+    "    vec3 over = max(c - 0.75, 0.0);\n"                                           \
+    "    return min(c, 0.75) + 0.25 * (1.0 - exp(-over / 0.25));\n"                   \
+    "}\n"
+
+const char* const kLitFragment = DEFLECT_LIT_HEADER R"(
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDirection;
     vec3 v = normalize(uCameraPosition - vWorldPosition);
-    float m = clamp(uMetallic, 0.0, 1.0);
+    float m = clamp(vMetallic, 0.0, 1.0);
     float diffuse = max(dot(n, l), 0.0);
     // Sky from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
@@ -68,26 +78,38 @@ void main() {
 }
 )";
 
-const char* const kUnlitFragment = R"(#version 300 es
-precision highp float;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-in vec2 vUv;
-out vec4 fragColor;
+// kLitFragment with metallic 0 and a white texture, worked out: the sheen and
+// the reflection drop away, and the highlight's power of 24 is five products.
+const char* const kPlainLitFragment = DEFLECT_LIT_HEADER R"(
 void main() {
-    fragColor = uColor * texture(uTexture, vUv);
+    vec4 base = vColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDirection;
+    vec3 v = normalize(uCameraPosition - vWorldPosition);
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse);
+    float x = max(dot(n, normalize(l + v)), 0.0);
+    float x3 = x * x * x;
+    float x6 = x3 * x3;
+    float x12 = x6 * x6;
+    color += uLightColor * (x12 * x12) * 0.06;
+    fragColor = vec4(Shoulder(color), base.a);
 }
 )";
 
-const char* const kVertexColorFragment = R"(#version 300 es
+#undef DEFLECT_LIT_HEADER
+
+// Unlit: the colour (the material's × the vertex colours) × the texture.
+const char* const kUnlitFragment = R"(#version 300 es
 precision highp float;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = uColor * vColor * texture(uTexture, vUv);
+    fragColor = vColor * texture(uTexture, vUv);
 }
 )";
 

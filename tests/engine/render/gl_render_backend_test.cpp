@@ -199,6 +199,43 @@ TEST_F(GlBackend, AFrameDrawsOnlyItsOwnScreenBatches) {
     EXPECT_NE(Pixel(second, 64, 50, 32), white);
 }
 
+// Copies of one mesh are one instanced draw whatever their materials' colours,
+// each in its own colour and place; blended copies keep their order (the
+// farther first), so the nearer veil is the one on top.
+TEST_F(GlBackend, CopiesOfOneMeshAreOneDrawEachInItsOwnColourAndBlendedOnesInOrder) {
+    auto red = Unlit({1, 0, 0, 1}), green = Unlit({0, 1, 0, 1}), blue = Unlit({0, 0, 1, 1}), white = Unlit({1, 1, 1, 1});
+    auto farVeil = Unlit({1, 0, 0, 0.5f}), nearVeil = Unlit({0, 0, 1, 0.5f});
+    farVeil->SetBlend(engine::BlendMode::Alpha);
+    nearVeil->SetBlend(engine::BlendMode::Alpha);
+    auto at = [&](const engine::Material& material, glm::vec2 centre, float z) {
+        engine::DrawItem item = Quad(material, z);
+        item.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, z)), glm::vec3(0.3f));
+        return item;
+    };
+    engine::RenderTexture target(32, 32, 24);
+    backend->BeginFrame({32, 32});
+    engine::ViewDraw view = View({32, 32}, &target);
+    view.items = {at(*red, {-0.5f, -0.5f}, 2), at(*green, {0.5f, -0.5f}, 3), at(*blue, {-0.5f, 0.5f}, 4),
+                  at(*white, {0.5f, 0.5f}, 5), Quad(*farVeil, 8), Quad(*nearVeil, 7)};
+    view.items.back().localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0, -0.9f, 7));  // over the bottom edge only
+    view.items[4].localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0, -0.9f, 8));
+    backend->DrawView(view);
+    backend->EndFrame();
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 2);
+    EXPECT_EQ(backend->LastFrameStats().instances, 6);
+
+    std::vector<std::uint8_t> picture = backend->ReadTexture(target);
+    EXPECT_EQ(Pixel(picture, 32, 8, 12), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(picture, 32, 24, 12), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(Pixel(picture, 32, 8, 24), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(Pixel(picture, 32, 24, 24), glm::ivec4(255, 255, 255, 255));
+    // Blue at half over (red at half over black): (64, 0, 128); the other order would give (128, 0, 64).
+    const glm::ivec4 veils = Pixel(picture, 32, 16, 1);
+    EXPECT_NEAR(veils.r, 64, 2);
+    EXPECT_EQ(veils.g, 0);
+    EXPECT_NEAR(veils.b, 128, 2);
+}
+
 TEST_F(GlBackend, AChangedMeshIsDrawnAsItIsNowAndADestroyedOnesCopyGoesAtTheEndOfTheFrame) {
     auto white = Unlit({1, 1, 1, 1});
     engine::RenderTexture target(16, 16, 24);

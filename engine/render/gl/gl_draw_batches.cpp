@@ -1,0 +1,111 @@
+#include "engine/render/gl/gl_draw_batches.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/mesh.h"
+
+namespace engine {
+namespace {
+
+bool Drawable(const DrawItem& item) {
+    return item.mesh && item.material && !item.mesh->IsEmpty() && item.subMesh >= 0 &&
+           item.subMesh < item.mesh->SubMeshCount();
+}
+
+GlBatch BatchOf(const DrawItem& item) {
+    GlBatch batch;
+    batch.mesh = item.mesh;
+    batch.subMesh = item.subMesh;
+    batch.program = GlDrawBatches::ProgramFor(*item.material);
+    batch.texture = item.material->MainTexture().Get();
+    batch.blend = item.material->Blend();
+    return batch;
+}
+
+bool SameDraw(const GlBatch& a, const GlBatch& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.program == b.program && a.texture == b.texture &&
+           a.blend == b.blend;
+}
+
+GlInstance InstanceOf(const DrawItem& item) {
+    GlInstance instance;
+    std::memcpy(instance.model, glm::value_ptr(item.localToWorld), sizeof instance.model);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
+    std::memcpy(instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof instance.normalMatrix);
+    std::memcpy(instance.color, glm::value_ptr(item.material->Color()), sizeof instance.color);
+    instance.metallic = item.material->Metallic();
+    return instance;
+}
+
+}  // namespace
+
+GlProgramKind GlDrawBatches::ProgramFor(const Material& material) {
+    if (!material.Lit()) return GlProgramKind::Unlit;
+    return !material.MainTexture() && material.Metallic() == 0.0f ? GlProgramKind::PlainLit : GlProgramKind::Lit;
+}
+
+void GlDrawBatches::Build(const ViewDraw& view) {
+    batches_.clear();
+    instances_.clear();
+    opaque_.clear();
+    const std::vector<DrawItem>& items = view.items;
+
+    // Opaque: each item finds its group (few per view, so a look along the list), nearest first.
+    std::size_t firstBlended = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!Drawable(item)) continue;
+        if (item.material->IsTransparent()) {
+            firstBlended = i;
+            break;
+        }
+        const glm::vec3 centre = glm::vec3(item.localToWorld * glm::vec4(item.mesh->LocalBounds().center, 1.0f));
+        opaque_.push_back(Placed{glm::distance(centre, view.cameraPosition), static_cast<std::uint32_t>(i), 0});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Placed& a, const Placed& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.item < b.item;
+    });
+    for (Placed& placed : opaque_) {
+        const GlBatch wanted = BatchOf(items[placed.item]);
+        std::size_t b = 0;
+        while (b < batches_.size() && !SameDraw(batches_[b], wanted)) ++b;
+        if (b == batches_.size()) batches_.push_back(wanted);
+        ++batches_[b].count;
+        placed.batch = static_cast<std::uint32_t>(b);
+    }
+    std::uint32_t next = 0;
+    for (GlBatch& batch : batches_) {
+        batch.first = next;
+        next += batch.count;
+        batch.count = 0;
+    }
+    instances_.resize(next);
+    for (const Placed& placed : opaque_) {
+        GlBatch& batch = batches_[placed.batch];
+        instances_[batch.first + batch.count++] = InstanceOf(items[placed.item]);
+    }
+    opaqueBatches_ = batches_.size();
+
+    // Blended: in the model's order; a neighbour drawn the same way joins the last draw.
+    for (std::size_t i = firstBlended; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!Drawable(item)) continue;
+        const GlBatch wanted = BatchOf(item);
+        if (batches_.size() > opaqueBatches_ && SameDraw(batches_.back(), wanted)) {
+            ++batches_.back().count;
+        } else {
+            batches_.push_back(wanted);
+            batches_.back().first = static_cast<std::uint32_t>(instances_.size());
+            batches_.back().count = 1;
+        }
+        instances_.push_back(InstanceOf(item));
+    }
+}
+
+}  // namespace engine
