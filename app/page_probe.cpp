@@ -23,6 +23,9 @@
 #include "game/levels/level_builder.h"
 #include "game/ui/music_player.h"
 #include "game/ui/result_screen.h"
+#include "game/ui/share_button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -62,6 +65,13 @@ nlohmann::json State() {
         if (auto button = ResultButtonCentre()) out["button"] = page(*button);
         const auto& data = UIRoot::Instance().ResultScreen()->CurrentData();
         if (data) out["win"] = data->IsWin;
+        auto* share = engine::FindObjectOfType<UI::ShareButton>();
+        if (share && !share->Code().empty()) {
+            out["share"] = page(static_cast<const engine::RectTransform&>(share->GetTransform()).ScreenRect().Center());
+            out["replayCode"] = share->Code();
+            if (auto* label = share->GetGameObject().GetComponentInChildren<engine::Text>())
+                out["shareLabel"] = label->GetText();
+        }
     }
     return out;
 }

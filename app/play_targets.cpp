@@ -14,6 +14,7 @@
 #include "game/ui/music_switcher.h"
 #include "game/ui/result_screen.h"
 #include "game/ui/settings_panel.h"
+#include "game/ui/slide_in.h"
 #include "game/ui/ui_root.h"
 
 namespace {
@@ -29,6 +30,8 @@ glm::vec2 ScreenCentre(const engine::Transform& transform) {
 // The panel's layout places its entries in the frames after it made them;
 // until then they all stand at one place and a press could take any of them.
 bool LaidOut(const UI::BuildPanel& panel) {
+    // Still coming in: its entries are not where they will stay.
+    if (const auto* slide = panel.GetGameObject().GetComponent<UI::SlideIn>(); slide && slide->IsMoving()) return false;
     const auto& entries = panel.Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) return false;
@@ -103,7 +106,8 @@ std::optional<glm::vec2> SettingsGearCentre() {
 std::optional<glm::vec2> MusicSwitchCentre() {
     auto* panel = engine::FindObjectOfType<UI::SettingsPanel>();
     auto* music = engine::FindObjectOfType<MusicSwitcher>();
-    if (!panel || !panel->IsOpen() || !music) return std::nullopt;
+    // Open and at rest: while it slides in, the switch is not where it stays.
+    if (!panel || !panel->IsOpen() || panel->IsMoving() || !music) return std::nullopt;
     auto* toggle = music->GetGameObject().GetComponent<engine::Toggle>();
     if (!toggle) return std::nullopt;
     return ScreenCentre(toggle->GetTransform());

@@ -16,7 +16,7 @@ struct PlannedDrag {
 };
 
 // Building: the first panel entry whose block's own cell is still free, and
-// that cell; nothing until the panel has laid its entries out.
+// that cell; nothing until the panel has laid its entries out and come in.
 std::optional<PlannedDrag> NextPanelDrag();
 // Building, for an autoplayer that errs: the entry NextPanelDrag would take
 // (the first entry when none has its own cell free) dragged to a free cell

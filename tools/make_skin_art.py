@@ -5,8 +5,9 @@
 A pattern is wrapped round the ball by the sphere's texture coordinates: u
 goes once round the equator, v from the bottom pole to the top one. The
 material's colour multiplies the pattern, so most patterns are white with
-darker marks and take the skin's colour; "rainbow" and "watermelon" carry
-their own colours and are used with a white material colour.
+darker marks and take the skin's colour; "rainbow", "watermelon" and
+"classic" (the default ball's) carry their own colours and are used with a
+white material colour.
 Run from anywhere: python3 tools/make_skin_art.py
 """
 
@@ -128,7 +129,18 @@ def swirl(u, v):
     return grey(1.0 if s > 0 else 0.45)
 
 
+def classic(u, v):
+    # The default ball: red, with two cream bands crossing at the poles and
+    # round the equator, so a roll in any direction turns a band over.
+    theta, phi = math.pi * (1.0 - v), 2 * math.pi * u
+    n = (math.sin(theta) * math.cos(phi), math.cos(theta), math.sin(theta) * math.sin(phi))
+    band = max(1.0 - smooth(0.1, 0.14, abs(n[0])), 1.0 - smooth(0.1, 0.14, abs(n[1])))
+    red, cream = (0.95, 0.3, 0.4), (1.0, 0.96, 0.88)
+    return tuple(r + (c - r) * band for r, c in zip(red, cream)) + (1.0,)
+
+
 PATTERNS = {
+    "classic": classic,
     "stripes": stripes, "bands": bands, "dots": dots, "checker": checker, "zebra": zebra, "seam": seam,
     "stars": stars, "lava": lava, "rainbow": rainbow, "watermelon": watermelon, "swirl": swirl,
 }

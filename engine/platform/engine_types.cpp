@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_listener.h"
@@ -96,14 +97,79 @@ std::vector<glm::vec3> Points(const json& root, const char* key, const std::stri
     return points;
 }
 
+// The numbers under `key` as floats, `per` to an entry: [a, b, c, ...] (empty when absent).
+std::vector<float> Numbers(const json& root, const char* key, std::size_t per, const std::string& path) {
+    auto it = root.find(key);
+    if (it == root.end()) return {};
+    if (!it->is_array() || it->size() % per != 0)
+        throw DataError(path, std::string("/") + key, "expected a flat list of numbers, " + std::to_string(per) + " to an entry");
+    std::vector<float> out;
+    out.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_number()) throw DataError(path, std::string("/") + key + "/" + std::to_string(i), "expected a number");
+        out.push_back((*it)[i].get<float>());
+    }
+    return out;
+}
+
+// A mesh given vertex by vertex (tools/make_meshes.py writes them). Normals
+// left out are made smooth: each vertex takes the area-weighted mean of the
+// faces that share it, so a tool shares a vertex where a surface is smooth and
+// repeats it where there is an edge.
+MeshData ReadMeshData(const json& root, const std::string& path) {
+    const std::vector<float> p = Numbers(root, "positions", 3, path);
+    const std::vector<float> n = Numbers(root, "normals", 3, path);
+    const std::vector<float> uv = Numbers(root, "uvs", 2, path);
+    const std::vector<float> c = Numbers(root, "colors", 4, path);
+    const std::size_t count = p.size() / 3;
+    if (count == 0) throw DataError(path, "/positions", "a mesh needs at least one vertex");
+    if (!n.empty() && n.size() / 3 != count) throw DataError(path, "/normals", "one normal for each position, or none");
+    if (!uv.empty() && uv.size() / 2 != count) throw DataError(path, "/uvs", "one uv for each position, or none");
+    if (!c.empty() && c.size() / 4 != count) throw DataError(path, "/colors", "one colour for each position, or none");
+    auto it = root.find("indices");
+    if (it == root.end() || !it->is_array() || it->empty() || it->size() % 3 != 0)
+        throw DataError(path, "/indices", "expected triangles: a list of vertex indices, three to a triangle");
+    MeshData data;
+    ReserveMeshData(data, count, it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& v = (*it)[i];
+        if (!v.is_number_unsigned() || v.get<std::uint64_t>() >= count)
+            throw DataError(path, "/indices/" + std::to_string(i), "expected a vertex index below " + std::to_string(count));
+        data.indices.push_back(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        data.positions.push_back({p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+        if (!n.empty()) data.normals.push_back({n[3 * i], n[3 * i + 1], n[3 * i + 2]});
+        if (!uv.empty()) data.uvs.push_back({uv[2 * i], uv[2 * i + 1]});
+        if (!c.empty()) data.colors.push_back({c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3]});
+    }
+    if (n.empty()) {
+        data.normals.assign(count, glm::vec3(0.0f));
+        for (std::size_t t = 0; t < data.indices.size(); t += 3) {
+            const std::uint32_t a = data.indices[t], b = data.indices[t + 1], d = data.indices[t + 2];
+            const glm::vec3 face = glm::cross(data.positions[b] - data.positions[a], data.positions[d] - data.positions[a]);
+            data.normals[a] += face;
+            data.normals[b] += face;
+            data.normals[d] += face;
+        }
+        for (glm::vec3& normal : data.normals) {
+            const float length = glm::length(normal);
+            normal = length > 0.0f ? normal / length : glm::vec3(0.0f, 1.0f, 0.0f);
+        }
+    }
+    return data;
+}
+
 // *.mesh: {"shape": "box", "size": [1, 1, 1]} | {"shape": "sphere", "radius": 0.5}
 //         | {"shape": "cylinder", "radius": 0.5, "height": 1} | {"shape": "quad", "size": [1, 1, 0]}
 //         | {"shape": "tube", "points": [[x, y, z], ...], "radius": 0.5, "segments": 8}
 //         | {"shape": "blob", "radius": 1, "alpha": 0.35} (a soft round shadow)
+//         | {"shape": "vertices", "positions": [x, y, z, ...], "indices": [...],
+//            and optionally "normals": [x, y, z, ...], "uvs": [u, v, ...], "colors": [r, g, b, a, ...]}
 std::unique_ptr<Object> LoadMesh(const std::string& path) {
     json root = ParseFile(path);
     if (!root.is_object() || !root.contains("shape") || !root["shape"].is_string())
-        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad, tube or blob");
+        throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad, tube, blob or vertices");
     std::string shape = root["shape"].get<std::string>();
     MeshData data;
     if (shape == "box") {
@@ -118,6 +184,8 @@ std::unique_ptr<Object> LoadMesh(const std::string& path) {
     } else if (shape == "tube") {
         const int segments = static_cast<int>(Number(root, "segments", 8.0f, path));
         data = MeshBuilder::Tube(Points(root, "points", path), Number(root, "radius", 0.5f, path), std::max(segments, 3));
+    } else if (shape == "vertices") {
+        data = ReadMeshData(root, path);
     } else if (shape == "blob") {
         data = MeshBuilder::Blob(Number(root, "radius", 1.0f, path), Number(root, "alpha", 0.35f, path));
     } else {

@@ -4,6 +4,7 @@
 #include "game/ball/power_select.h"
 #include "game/ball/power_slider.h"
 #include "game/ui/hint_motion.h"
+#include "game/ui/orientation_layout.h"
 #include "game/ui/press_sound.h"
 
 void RegisterPowerTypes() {
@@ -12,4 +13,6 @@ void RegisterPowerTypes() {
     // The slider's prefab sounds its release and moves its hint hand.
     engine::TypeRegistry::RegisterComponent<UI::PressSound>();
     engine::TypeRegistry::RegisterComponent<HintMotion>();
+    // On a screen wider than tall it stands up and down beside the board.
+    engine::TypeRegistry::RegisterComponent<OrientationLayout>();
 }

@@ -40,6 +40,10 @@ constexpr Kind kKinds[] = {
     {'o', "assets/prefabs/ball.prefab", "Ball", true, false},
 };
 
+// The pits round a board: holes to the rules, drawn as a trench so that they
+// never pass for a hole on the board.
+constexpr const char* kGutterPrefab = "assets/prefabs/blocks/gutter.prefab";
+
 // The kind of `letter` (lower case), or nullptr.
 const Kind* FindKind(char letter) {
     for (const Kind& kind : kKinds)
@@ -216,12 +220,12 @@ std::string WriteLevelScene(const LevelSource& source) {
         block(ReadToken(source.reserve[i], source.name), x, kReserveZ);
     }
     for (int z = 0; z < depth * kCell; z += kCell) {
-        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(-kCell, z), -kCell, z));
-        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(width * kCell, z), width * kCell, z));
+        gutter.push_back(Instance(kGutterPrefab, "Gutter " + Position(-kCell, z), -kCell, z));
+        gutter.push_back(Instance(kGutterPrefab, "Gutter " + Position(width * kCell, z), width * kCell, z));
     }
     for (int x = 0; x < width * kCell; x += kCell) {
-        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(x, -kCell), x, -kCell));
-        gutter.push_back(Instance(KindOf('h').prefab, "Gutter " + Position(x, depth * kCell), x, depth * kCell));
+        gutter.push_back(Instance(kGutterPrefab, "Gutter " + Position(x, -kCell), x, -kCell));
+        gutter.push_back(Instance(kGutterPrefab, "Gutter " + Position(x, depth * kCell), x, depth * kCell));
     }
     // The panel shows the blocks of a kind side by side; the board's order is not given away.
     std::stable_sort(buildable.begin(), buildable.end(), [](const Buildable& a, const Buildable& b) {

@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
 namespace UI {
@@ -15,35 +14,49 @@ void PanelRows::Update() {
     engine::RectTransform* panel = engine::RectTransform::Of(&GetTransform());
     if (!content || !panel) return;
     const int count = content->ChildCount();
-    const float width = panel->LocalRect().width;
-    if (count == arrangedCount_ && width == arrangedWidth_) return;
+    // A panel stretched up and down is a side strip: its entries go in columns.
+    const bool columns = panel->AnchorMin().y != panel->AnchorMax().y;
+    const float length = columns ? panel->LocalRect().height : panel->LocalRect().width;
+    if (count == arrangedCount_ && length == arrangedLength_ && columns == columns_) return;
     arrangedCount_ = count;
-    arrangedWidth_ = width;
-    Arrange(*panel, *content, width);
+    arrangedLength_ = length;
+    columns_ = columns;
+    Arrange(*panel, *content, length);
 }
 
-void PanelRows::Arrange(engine::RectTransform& panel, engine::RectTransform& content, float width) {
+void PanelRows::Arrange(engine::RectTransform& panel, engine::RectTransform& content, float length) {
     const int count = content.ChildCount();
-    const float room = std::max(1.0f, width - 2.0f * paddingX);
-    auto fit = [&](int perRow) { return (room - static_cast<float>(perRow - 1) * spacing) / static_cast<float>(perRow); };
-    rows_ = count > 1 && fit(count) < minEntrySize ? 2 : 1;
-    const int perRow = rows_ == 2 ? (count + 1) / 2 : std::max(count, 1);
-    size_ = std::min(maxEntrySize, fit(perRow));
-    panel.SetSizeDelta({panel.SizeDelta().x, static_cast<float>(rows_) * size_ + static_cast<float>(rows_ - 1) * spacing +
-                                                 2.0f * paddingY});
+    // Along the lines and across them, as rows; columns swap the two.
+    const float paddingAlong = columns_ ? paddingY : paddingX;
+    const float paddingAcross = columns_ ? paddingX : paddingY;
+    const float room = std::max(1.0f, length - 2.0f * paddingAlong);
+    auto fit = [&](int perLine) { return (room - static_cast<float>(perLine - 1) * spacing) / static_cast<float>(perLine); };
+    auto perLineOf = [&](int lines) { return (std::max(count, 1) + lines - 1) / lines; };
+    rows_ = 1;
+    while (rows_ < count && fit(perLineOf(rows_)) < minEntrySize) ++rows_;
+    const int perLine = perLineOf(rows_);
+    size_ = std::min(maxEntrySize, fit(perLine));
+    const float across = static_cast<float>(rows_) * size_ + static_cast<float>(rows_ - 1) * spacing + 2.0f * paddingAcross;
+    if (columns_) {
+        panel.SetSizeDelta({across, panel.SizeDelta().y});
+    } else {
+        panel.SetSizeDelta({panel.SizeDelta().x, across});
+    }
+    const float step = size_ + spacing;
     for (int i = 0; i < count; ++i) {
         engine::RectTransform* entry = engine::RectTransform::Of(&content.GetChild(i));
         if (!entry) continue;
-        const int row = rows_ == 2 && i >= perRow ? 1 : 0;
-        const int inRow = row == 0 ? std::min(count, perRow) : count - perRow;
-        const int column = row == 0 ? i : i - perRow;
-        const float rowWidth = static_cast<float>(inRow) * size_ + static_cast<float>(inRow - 1) * spacing;
-        const float x = -rowWidth * 0.5f + size_ * 0.5f + static_cast<float>(column) * (size_ + spacing);
-        const float y = rows_ == 2 ? (row == 0 ? 0.5f : -0.5f) * (size_ + spacing) : 0.0f;
+        const int line = i / perLine;
+        const int inLine = std::min(perLine, count - line * perLine);
+        const int place = i - line * perLine;
+        const float lineLength = static_cast<float>(inLine) * size_ + static_cast<float>(inLine - 1) * spacing;
+        const float along = -lineLength * 0.5f + size_ * 0.5f + static_cast<float>(place) * step;
+        // The first line on top (rows) or on the left (columns).
+        const float lineOffset = (static_cast<float>(line) - static_cast<float>(rows_ - 1) * 0.5f) * step;
         entry->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         entry->SetPivot({0.5f, 0.5f});
         entry->SetSizeDelta({size_, size_});
-        entry->SetAnchoredPosition({x, y});
+        entry->SetAnchoredPosition(columns_ ? glm::vec2(lineOffset, -along) : glm::vec2(along, -lineOffset));
     }
 }
 

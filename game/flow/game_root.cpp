@@ -1,4 +1,5 @@
 #include "game/flow/game_root.h"
+#include "game/ui/screen_curtain.h"
 
 #include "engine/core/scene_manager.h"
 #include "engine/haptics/haptics.h"
@@ -31,7 +32,12 @@ void GameRoot::Lose(UI::LoseReason reason) {
     Fire(GameTriggers::Lose);
 }
 
-void GameRoot::Restart() { engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single); }
+void GameRoot::Restart() {
+    auto load = [] { engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single); };
+    // The screen fades to the curtain first; the next level comes in as it lifts.
+    if (UI::ScreenCurtain* curtain = UI::ScreenCurtain::Current(); curtain && curtain->CloseThen(load)) return;
+    load();
+}
 
 void GameRoot::Start() {
     if (!LevelBuilder::CurrentLevelData()) return;

@@ -31,7 +31,9 @@ public:
     GameStates CurrentState() const;
     // Raises NullReferenceError when set-up built no machine.
     void Fire(GameTriggers trigger);
-    // Loads the scene "Loading" in single mode: a new start-up begins.
+    // Loads the scene "Loading" in single mode: a new start-up begins. With a
+    // screen curtain, the load starts once it has closed over the screen (a
+    // fifth of a second); a second call while it closes loads nothing more.
     void Restart();
     // Records why the play is being lost and fires Lose; the result screen
     // and the log of the finish show the reason.

@@ -1,6 +1,8 @@
 #include "game/levels/levels_types.h"
 
 #include "engine/data/type_registry.h"
+#include "game/levels/ambient_motion.h"
+#include "game/levels/board_edge_anchor.h"
 #include "game/levels/coin_settings.h"
 #include "game/levels/game_settings.h"
 #include "game/levels/palette_settings.h"
@@ -15,4 +17,6 @@ void RegisterLevelsTypes() {
     engine::TypeRegistry::RegisterAsset<CoinSettings>();
     engine::TypeRegistry::RegisterAsset<SkinCatalogue>();
     engine::TypeRegistry::RegisterComponent<PaletteApplier>();
+    engine::TypeRegistry::RegisterComponent<BoardEdgeAnchor>();
+    engine::TypeRegistry::RegisterComponent<AmbientMotion>();
 }

@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/ui/orientation_layout.h"
+#include "game/ui/slide_in.h"
 
 namespace {
 
@@ -32,13 +34,26 @@ engine::Rect BoardFraming::ComputeFreeArea() const {
     const glm::vec2 screen(platform.ScreenSize());
     const glm::vec4 insets = platform.SafeAreaInsets();  // left, bottom, right, top
     float left = insets.x, bottom = insets.y, right = screen.x - insets.z, top = screen.y - insets.w;
-    const float middle = (bottom + top) * 0.5f;
+    const float middle = (bottom + top) * 0.5f, centre = (left + right) * 0.5f;
+    // A screen wider than tall has its interface in columns beside the board.
+    const bool columns = screen.x > screen.y;
     for (const auto& ref : reserved) {
-        const engine::RectTransform* rect = ref.Get();
+        engine::RectTransform* rect = ref.Get();
         if (!rect) continue;
-        const engine::Rect r = rect->ScreenRect();
+        // A hidden one gets no frame calls: put it where it will show.
+        if (!rect->GetGameObject().ActiveInHierarchy())
+            if (auto* layout = rect->GetGameObject().GetComponent<OrientationLayout>()) layout->Arrange();
+        const auto* slide = rect->GetGameObject().GetComponent<UI::SlideIn>();
+        // One that slides in is measured where it comes to rest.
+        const engine::Rect r = slide && slide->IsMoving() ? slide->RestingScreenRect() : rect->ScreenRect();
         if (r.width <= 0 || r.height <= 0) continue;
-        if (r.Center().y >= middle) {
+        if (columns) {
+            if (r.Center().x >= centre) {
+                right = std::min(right, r.x);
+            } else {
+                left = std::max(left, r.x + r.width);
+            }
+        } else if (r.Center().y >= middle) {
             top = std::min(top, r.y);
         } else {
             bottom = std::max(bottom, r.y + r.height);

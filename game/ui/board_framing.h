@@ -6,9 +6,12 @@
 // fill as much as they can of the free area: the screen's safe area less the
 // bands that the interface takes at the top and at the bottom (the `reserved`
 // rectangles: the level badge, the counters, the build panel, the power
-// slider...), with `margin` pixels to spare. A reserved rectangle above the
-// free area's middle takes a band from the top, one below it from the bottom;
-// hidden ones count too, so the board does not move between phases.
+// slider...), with `margin` pixels to spare. On a screen taller than wide a
+// reserved rectangle above the free area's middle takes a band from the top,
+// one below it from the bottom; on a screen wider than tall the interface
+// stands in columns, and a rectangle right of the middle takes a band from
+// the right, one left of it from the left. Hidden ones count too, so the
+// board does not move between phases.
 //
 // It frames again whenever the screen, the reserved bands or the level change
 // (checked in LateUpdate, after the field-of-view keeper); in between it

@@ -5,6 +5,8 @@
 #include "game/ui/board_framing.h"
 #include "game/ui/hint_motion.h"
 #include "game/ui/orientation_layout.h"
+#include "game/ui/screen_curtain.h"
+#include "game/ui/slide_in.h"
 #include "game/ui/exit_counter.h"
 #include "game/ui/camera_motion.h"
 #include "game/ui/coin_balance_label.h"
@@ -51,4 +53,6 @@ void RegisterGameUiTypes() {
     engine::TypeRegistry::RegisterComponent<BoardFraming>();
     engine::TypeRegistry::RegisterComponent<HintMotion>();
     engine::TypeRegistry::RegisterComponent<OrientationLayout>();
+    engine::TypeRegistry::RegisterComponent<UI::ScreenCurtain>();
+    engine::TypeRegistry::RegisterComponent<UI::SlideIn>();
 }

@@ -9,6 +9,7 @@ void RectPlacement::Reflect(engine::FieldVisitor& v) {
     v.Field("pivot", pivot);
     v.Field("anchoredPosition", anchoredPosition);
     v.Field("sizeDelta", sizeDelta);
+    v.Field("rotation", rotation);
 }
 
 bool OrientationLayout::IsLandscape() {
@@ -16,17 +17,21 @@ bool OrientationLayout::IsLandscape() {
     return screen.x > screen.y;
 }
 
-void OrientationLayout::Awake() {
+void OrientationLayout::Awake() { Capture(); }
+
+void OrientationLayout::Capture() {
     auto* rect = engine::RectTransform::Of(&GetTransform());
     if (!rect || captured_) return;
-    portrait_ = {rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(), rect->AnchoredPosition(), rect->SizeDelta()};
+    portrait_ = {rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(), rect->AnchoredPosition(), rect->SizeDelta(),
+                 rect->LocalEulerAngles().z};
     captured_ = true;
 }
 
-void OrientationLayout::OnEnable() { Apply(); }
-void OrientationLayout::Update() { Apply(); }
+void OrientationLayout::OnEnable() { Arrange(); }
+void OrientationLayout::Update() { Arrange(); }
 
-void OrientationLayout::Apply() {
+void OrientationLayout::Arrange() {
+    Capture();
     auto* rect = engine::RectTransform::Of(&GetTransform());
     if (!rect || !captured_) return;
     const int wanted = IsLandscape() ? 1 : 0;
@@ -37,6 +42,10 @@ void OrientationLayout::Apply() {
     rect->SetPivot(p.pivot);
     rect->SetSizeDelta(p.sizeDelta);
     rect->SetAnchoredPosition(p.anchoredPosition);
+    if (turns) rect->SetLocalEulerAngles({0.0f, 0.0f, p.rotation});
 }
 
-void OrientationLayout::Reflect(engine::FieldVisitor& v) { v.Field("landscape", landscape); }
+void OrientationLayout::Reflect(engine::FieldVisitor& v) {
+    v.Field("landscape", landscape);
+    v.Field("turns", turns);
+}

@@ -98,10 +98,11 @@ protected:
 };
 
 TEST_F(Screenshot, TheBuildingPhaseShowsTheBoardItsFreeSnapPointsAndAPreviewOfEveryBlockInThePanel) {
-    GameApp app(Options({360, 640}, 20));
+    // Past the splash (the game's name stands about half a second, then fades).
+    GameApp app(Options({360, 640}, 60));
     ASSERT_EQ(app.Run(), 0);
     ASSERT_TRUE(app.Done());
-    EXPECT_EQ(app.EngineFrames(), 20);
+    EXPECT_EQ(app.EngineFrames(), 60);
 
     std::ifstream file(data.Path() / "shot.png", std::ios::binary);
     std::string signature(8, '\0');

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/ui/slide_in.h"
 
 namespace e2e {
 
@@ -19,10 +20,13 @@ class Finger {
 public:
     explicit Finger(GameApp& app) : app_(app), screen_(*app.Headless()) {}
 
-    // Frames until the current game root reaches `state`; false after `maxFrames`.
+    // Frames until the current game root reaches `state` and nothing slides
+    // in any more (the build panel after a result screen); false after `maxFrames`.
     bool WaitFor(GameStates state, int maxFrames = 1200) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (GameRoot* root = engine::FindObjectOfType<GameRoot>(); root && root->CurrentState() == state) return true;
+            if (GameRoot* root = engine::FindObjectOfType<GameRoot>();
+                root && root->CurrentState() == state && !UI::SlideIn::AnyMoving())
+                return true;
             app_.Frame();
         }
         return false;

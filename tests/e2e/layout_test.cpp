@@ -170,10 +170,16 @@ TEST_P(Layout, TheHudKeepsOffTheBoardAndItsPartsOffEachOther) {
     // The gutter ring: the framed corners are on the screen.
     auto* framing = engine::FindObjectOfType<BoardFraming>();
     ASSERT_NE(framing, nullptr);
+    float low = Screen().y, high = 0.0f;
     for (const glm::vec3& corner : framing->BoardCorners()) {
         const glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(corner);
         EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= Screen().x && p.y <= Screen().y) << "board corner off the screen";
+        low = std::min(low, p.y), high = std::max(high, p.y);
     }
+    // A wide screen keeps its interface in columns beside the board, which
+    // so takes most of the height (in a bottom band it had a third).
+    if (Screen().x >= 1.7f * Screen().y)
+        EXPECT_GE((high - low) / Screen().y, 0.55f) << "the board takes " << (high - low) << " of " << Screen().y << " px";
 }
 
 TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
@@ -189,7 +195,7 @@ TEST_P(Layout, TheResultAndSettingsScreensLayTheirPartsOutApart) {
 
     auto* settings = engine::FindObjectOfType<UI::SettingsPanel>();
     settings->Open();
-    app->Frame();
+    for (int i = 0; i < 60 && (i == 0 || settings->IsMoving()); ++i) app->Frame();  // it slides in
     engine::Transform& card = *settings->GetTransform().Find("Panel/Card");
     parts.clear();
     parts.push_back({"card", Bounds(*engine::RectTransform::Of(&card))});

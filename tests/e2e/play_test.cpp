@@ -216,7 +216,7 @@ TEST_F(FingerPlay, ARestartDuringBuildingEndsThatPlayCleanly) {
     // outlive it nor reach the next play's game root.
     const engine::Ref<GameRoot> played = engine::FindObjectOfType<GameRoot>();
     played->Restart();
-    for (int i = 0; i < 10 && played; ++i) app->Frame();
+    for (int i = 0; i < 30 && played; ++i) app->Frame();  // the screen closes over it first
     ASSERT_FALSE(played);
     ASSERT_TRUE(finger->WaitFor(GameStates::Building));
     app->Frame();

@@ -1,7 +1,8 @@
 // The browser test: Debian's Chromium, driven by playwright-core, as a phone
 // (390 x 844 CSS pixels, device scale 3, touch). It loads the page, plays
 // level 1 by touch (each panel entry dragged to its cell, the power slider
-// dragged and let go), sees the win screen, reloads and finds level 2,
+// dragged and let go), sees the win screen, copies its replay code with
+// the share button, reloads and finds level 2,
 // reloads offline (the service worker serves the page), and finds no error
 // in the console. Its analytics go by fetch to a collector of the test's
 // own; its sound runs once the player has touched the page. Every wait is
@@ -67,7 +68,7 @@ try {
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   if (process.env.DEFLECT_TEST_VERBOSE) page.on('console', (message) => console.log(`console ${message.type()}: ${message.text()}`));
-  const { state, waitFor, frames, playLevel } = Player(page);
+  const { state, waitFor, frames, touch, playLevel } = Player(page);
 
   const delivered = (name, level) => received.some((e) => e.name === name &&
     e.params.some((p) => p.key === 'level_number' && p.value === level));
@@ -86,6 +87,14 @@ try {
   });
   assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
   assert.equal(s.storedLevel, 2, 'the win is stored');
+  // SHARE puts the win's replay code on the page's clipboard and says so.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  s = await waitFor('the share button', '!!s.share');
+  await touch('touchStart', ...s.share);
+  await touch('touchEnd', ...s.share);
+  s = await waitFor('the share button saying so', "s.shareLabel !== 'SHARE'");
+  assert.equal(s.shareLabel, 'Copied', 'the page took the code');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), s.replayCode, 'the clipboard holds the replay code');
   for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {
     assert.ok(frame < 3600, `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);
     await frames();
@@ -123,4 +132,4 @@ if (failures.length) {
   console.error(`FAILED: ${failures.map((e) => e.stack ?? e).join('\n')}`);
   process.exit(1);
 }
-console.log('the page played level 1 by touch, delivered its analytics by fetch, kept level 2 over a reload and played offline');
+console.log('the page played level 1 by touch, copied its replay code, delivered its analytics by fetch, kept level 2 over a reload and played offline');
