@@ -1,6 +1,7 @@
 // The smallest browser program of its kind: one WebGL2 context on the page's
 // canvas, cleared in the browser's frame callback. The page-load benchmark
-// sets the game's page beside it (transfer size, time to the first frame).
+// sets the game's page beside it (transfer size, time to the first frame,
+// and frames per second: Module.frames counts them).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <GLES3/gl3.h>
@@ -10,6 +11,7 @@ static void Frame(void) {
     glClearColor(0.15f, 0.2f, 0.28f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (first) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    EM_ASM({ Module.frames = (Module.frames || 0) + 1; });
     first = 0;
 }
 

@@ -7,14 +7,17 @@
 // nginx with the shipped rules (both sending the precompressed files).
 //
 // It prints, per page and server, the median of RUNS loads: bytes on the
-// wire (every response body the server sent for the load, the service
-// worker's included), the time from navigation to the
-// first drawn frame, and for the game to the Building phase. Then the game's
-// rolling frame rate under the same CPU throttling: level 1 played by touch,
-// frames counted while the ball rolls, with the scene scale it ended on.
+// wire by the first frame and for the whole first visit (every response
+// body the server sent for the load: the music fetched after the first
+// frame and the service worker's copies included), the time from navigation
+// to the first drawn frame, and for the game to the Building phase. Then the
+// game's rolling frame rate under the same CPU throttling (level 1 played by
+// touch, frames counted while the ball rolls, with the scene scale it ended
+// on) in turns with the bare page's frame rate at the same resolution,
+// RUNS times each, and their medians.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [BARE_DIR] [RUNS]
-// (RUNS 0: the rolling frame rate alone, three times with and without throttling)
+// (RUNS 0: the frame rates alone, three times)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -59,6 +62,7 @@ async function Load({ origin, sent }, path, game) {
     await page.goto(`${origin}/${path}`, { timeout: 180_000 });
     await page.waitForFunction(() => window.deflect && window.deflect.firstFrameAt > 0, null, { timeout: 180_000, polling: 100 });
     const firstFrame = await page.evaluate(() => window.deflect.firstFrameAt);
+    const wireAtFirstFrame = sent() - before;
     let building = null;
     if (game) {
       await page.waitForFunction(() => window.deflect.started &&
@@ -67,7 +71,31 @@ async function Load({ origin, sent }, path, game) {
       // The service worker's copies for offline play belong to the first visit too.
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 180_000, polling: 100 });
     }
-    return { firstFrame, building, wire: sent() - before };
+    if (game) {
+      // The music the page fetches after the first frame belongs to the first visit as well.
+      await page.waitForFunction(() => deflect.lateSounds.arrived + deflect.lateSounds.failed === deflect.files.late.length,
+                                 null, { timeout: 180_000, polling: 100 });
+    }
+    return { firstFrame, building, wire: sent() - before, wireAtFirstFrame };
+  } finally {
+    await close();
+  }
+}
+
+// The bare page's frames per second under the same throttling: the most that
+// this browser's software WebGL gives a full-size canvas that is only cleared.
+async function BareRate(origin, slowdown = kCpuSlowdown) {
+  const { context, close } = await LaunchPhone();
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(`${origin}/bare.html`);
+    await page.waitForFunction(() => window.deflect.firstFrameAt > 0 && Module.frames > 10, null, { timeout: 60_000 });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    return await page.evaluate(() => new Promise((done) => {
+      const frames = Module.frames, at = performance.now();
+      setTimeout(() => done((1000 * (Module.frames - frames)) / (performance.now() - at)), 4000);
+    }));
   } finally {
     await close();
   }
@@ -140,22 +168,29 @@ try {
       yardstick.push(await Load(bareOrigin, 'bare.html', false));
     }
     for (const [name, loads] of Number(runs) === 0 ? [] : [['game', game], ['bare WebGL2', yardstick]]) {
-      rows.push({ server, name, wire: median(loads.map((l) => l.wire)), firstFrame: median(loads.map((l) => l.firstFrame)),
+      rows.push({ server, name, wire: median(loads.map((l) => l.wire)), wireAtFirstFrame: median(loads.map((l) => l.wireAtFirstFrame)),
+                  firstFrame: median(loads.map((l) => l.firstFrame)),
                   building: loads[0].building === null ? null : median(loads.map((l) => l.building)),
                   all: loads.map((l) => (l.firstFrame / 1000).toFixed(1)).join(' ') });
     }
   }
   if (rows.length) console.log(`\nmedian of ${runs} cold loads, Fast 3G + ${kCpuSlowdown}x CPU, 390x844 at device scale 3`);
-  if (rows.length) console.log(`${'server'.padEnd(10)} ${'page'.padEnd(12)} ${'on the wire'.padStart(12)} ${'first frame'.padStart(12)} ${'Building'.padStart(10)}   (first frames)`);
+  if (rows.length) console.log(`${'server'.padEnd(10)} ${'page'.padEnd(12)} ${'by 1st frame'.padStart(12)} ${'whole visit'.padStart(12)} ${'first frame'.padStart(12)} ${'Building'.padStart(10)}   (first frames)`);
   for (const r of rows) {
-    console.log(`${r.server.padEnd(10)} ${r.name.padEnd(12)} ${kb(r.wire).padStart(12)} ${ms(r.firstFrame).padStart(12)} ${(r.building === null ? '-' : ms(r.building)).padStart(10)}   (${r.all})`);
+    console.log(`${r.server.padEnd(10)} ${r.name.padEnd(12)} ${kb(r.wireAtFirstFrame).padStart(12)} ${kb(r.wire).padStart(12)} ${ms(r.firstFrame).padStart(12)} ${(r.building === null ? '-' : ms(r.building)).padStart(10)}   (${r.all})`);
   }
-  const rollingRuns = Number(runs) === 0 ? [kCpuSlowdown, kCpuSlowdown, kCpuSlowdown, 1, 1, 1] : [kCpuSlowdown];
-  for (const slowdown of rollingRuns) {
-    const rolling = await RollingRate(ownGame.origin, slowdown);
-    console.log(`rolling (level 1, ${slowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
-                ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end`);
+  // The rolling frame rate, beside the bare page's, in turns: the median of RUNS each (3 when RUNS is 0).
+  const rollingRuns = Math.max(Number(runs), 3), game = [], yardstick = [];
+  for (let i = 0; i < rollingRuns; ++i) {
+    const rolling = await RollingRate(ownGame.origin);
+    game.push(rolling);
+    yardstick.push(await BareRate(ownBare.origin));
+    console.log(`rolling (level 1, ${kCpuSlowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
+                ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end;` +
+                ` bare WebGL2 page ${yardstick[i].toFixed(1)} frames per second`);
   }
+  console.log(`rolling, median of ${rollingRuns}: game ${median(game.map((r) => r.fps)).toFixed(1)} fps,` +
+              ` bare WebGL2 page ${median(yardstick).toFixed(1)} fps (${kCpuSlowdown}x CPU)`);
 } finally {
   for (const server of [ownGame, ownBare, nginxGame, nginxBare]) await server.stop();
   rmSync(bare, { recursive: true, force: true });

@@ -11,12 +11,20 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Lines are read with the plain JSON type (the order of keys does not
+// matter to a reader) and written by hand in their fixed order: a second,
+// ordered JSON type would cost the browser build a fifth of its JSON code.
+using Json = nlohmann::json;
 
-Json ValueJson(const AnalyticsValue& value) {
-    if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
-    if (const auto* flag = std::get_if<bool>(&value)) return *flag;
-    return std::get<std::string>(value);
+// A JSON text: quoted and escaped, bad UTF-8 bytes replaced.
+std::string Text(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string ValueText(const AnalyticsValue& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) return std::to_string(*number);
+    if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
+    return Text(std::get<std::string>(value));
 }
 
 AnalyticsValue ReadValue(const std::string& key, const std::string& kind, const Json& value) {
@@ -54,14 +62,16 @@ std::string OptionalText(const Json& object, const char* name) {
 }  // namespace
 
 std::string AnalyticsEvent::ToJsonLine() const {
-    Json params = Json::array();
+    std::string line = "{\"id\":" + Text(id) + ",\"install\":" + Text(installId) + ",\"session\":" + Text(sessionId) +
+                       ",\"seq\":" + std::to_string(sequence) + ",\"time\":" + Text(time) + ",\"name\":" + Text(name) +
+                       ",\"params\":[";
+    bool first = true;
     for (const auto& [key, value] : parameters) {
-        params.push_back(Json{{"key", key}, {"kind", KindName(value)}, {"value", ValueJson(value)}});
+        if (!first) line += ',';
+        first = false;
+        line += "{\"key\":" + Text(key) + ",\"kind\":\"" + KindName(value) + "\",\"value\":" + ValueText(value) + "}";
     }
-    Json line{{"id", id},     {"install", installId}, {"session", sessionId},
-              {"seq", sequence}, {"time", time},       {"name", name},
-              {"params", std::move(params)}};
-    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return line + "]}";
 }
 
 AnalyticsEvent AnalyticsEvent::FromJsonLine(std::string_view line) {

@@ -48,17 +48,17 @@ SnapPoint* NearestFreeCell(const BuildableItem& block) {
 void HoldDemo::Start() {
     if (PlayerData::Instance().IsHoldShown()) return;
     builder_ = engine::FindObjectOfType<Builder>();
-    if (builder_) builder_->BlockDropped().AddListener(BlockListener::Method<&HoldDemo::OnDropped>(this));
+    Listen();
 }
 
-void HoldDemo::OnDestroy() {
-    if (builder_) builder_->BlockDropped().RemoveListener(BlockListener::Method<&HoldDemo::OnDropped>(this));
+void HoldDemo::Listen() {
+    if (builder_) dropped_ = builder_->BlockDropped().Subscribe(BlockListener::Method<&HoldDemo::OnDropped>(this));
 }
 
 void HoldDemo::OnDropped(BuildableItem& block) {
     if (pending_ || showing_ || PlayerData::Instance().CurrentLevel() == 1 || PlayerData::Instance().IsHoldShown()) return;
     if (!InBuilding() || !NearestFreeCell(block)) return;
-    builder_->BlockDropped().RemoveListener(BlockListener::Method<&HoldDemo::OnDropped>(this));
+    dropped_.Reset();
     block_ = &block;
     pending_ = true;
     ShowAfterDelay();
@@ -92,8 +92,7 @@ void HoldDemo::Update() {
 
 void HoldDemo::Stop() {
     // A pending demonstration that never showed may show on a later drop.
-    if (pending_ && builder_)
-        builder_->BlockDropped().AddListener(BlockListener::Method<&HoldDemo::OnDropped>(this));
+    if (pending_) Listen();
     pending_ = false;
     if (showing_)
         if (BuilderTutorial* hand = engine::FindObjectOfType<BuilderTutorial>()) hand->Hide();

@@ -9,6 +9,7 @@
 // IsHoldShown) and never shown again. It shows only in Building: a press,
 // the end of Building or a block in hand puts the hand away at once.
 
+#include "engine/base/subscription.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/tasks/task.h"
@@ -29,7 +30,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
@@ -37,7 +37,10 @@ private:
     engine::Task ShowAfterDelay();
     void Stop();
 
+    void Listen();
+
     engine::Ref<Builder> builder_;
+    engine::Subscription dropped_;
     engine::Ref<BuildableItem> block_;
     bool pending_ = false;
     bool showing_ = false;

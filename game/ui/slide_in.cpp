@@ -30,7 +30,20 @@ engine::Rect SlideIn::RestingScreenRect() const {
 
 void SlideIn::OnEnable() {
     const ScreenCurtain* curtain = ScreenCurtain::Current();
-    if (curtain && curtain->BetweenLevels()) Play();
+    if (curtain && curtain->BetweenLevels()) {
+        // Out of sight until the curtain is half lifted, so the player sees it come.
+        Play();
+        waiting_ = true;
+        if (motion_.IsActive()) motion_.Pause();
+    }
+}
+
+void SlideIn::Update() {
+    if (!waiting_) return;
+    const ScreenCurtain* curtain = ScreenCurtain::Current();
+    if (curtain && curtain->IsCovering() && curtain->Opacity() > kSeenBelow) return;
+    waiting_ = false;
+    if (motion_.IsActive()) motion_.Play();
 }
 
 void SlideIn::Play() {
@@ -72,6 +85,7 @@ void SlideIn::Play() {
 }
 
 void SlideIn::OnDisable() {
+    waiting_ = false;
     if (!moving_) return;
     if (motion_.IsActive()) motion_.Kill(false);
     if (auto* rect = engine::RectTransform::Of(&GetTransform())) rect->SetAnchoredPosition(rest_);

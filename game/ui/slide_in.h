@@ -2,7 +2,7 @@
 // SlideIn: an interface rectangle that comes in from the nearest edge of the
 // screen when its object is enabled after a change of screen (a level started
 // from the result screen, as the screen curtain tells), easing out over
-// `duration`. Its resting place is where its layout put it when it was
+// `duration`, starting once the curtain is lifting off the new screen. Its resting place is where its layout put it when it was
 // enabled; measurers (the board's framing) read RestingScreenRect(), so the
 // board does not move with it. Disabling it puts it back at rest at once.
 // A first start comes in behind the splash and does not slide.
@@ -18,7 +18,9 @@ namespace UI {
 class SlideIn : public engine::Component {
     DEFLECT_COMPONENT(SlideIn)
 public:
-    float duration = 0.3f;
+    float duration = 0.35f;
+    // The curtain's opacity under which the slide starts.
+    static constexpr float kSeenBelow = 0.6f;
 
     // True while it is on its way in.
     bool IsMoving() const noexcept { return moving_; }
@@ -30,6 +32,7 @@ public:
     void Play();
 
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Reflect(engine::FieldVisitor& v) override;
@@ -41,6 +44,7 @@ private:
     glm::vec2 offset_{0.0f};  // from rest, in the parent's units, while moving
     glm::vec2 pixelsPerUnit_{1.0f};
     bool moving_ = false;
+    bool waiting_ = false;
     engine::Tween motion_;
     static inline int movingCount_ = 0;
 };

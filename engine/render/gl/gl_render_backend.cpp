@@ -45,6 +45,11 @@ GlRenderBackend::GlRenderBackend(GlRenderSettings settings)
       screen_("screen", gl_shaders::kScreenVertex, gl_shaders::kScreenFragment),
       background_("background", gl_shaders::kBackgroundVertex, gl_shaders::kBackgroundFragment) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, windowFramebuffer_ == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    while (glGetError() != GL_NO_ERROR) {}  // a window without depth may answer with an error
+    windowDepth_ = depthBits >= 16 && settings_.drawOntoWindow;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     maxSamples_ = std::clamp(settings_.msaaSamples, 0, static_cast<int>(maxSamples));
@@ -93,9 +98,22 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
     samples_ = dense ? std::min(maxSamples_, GlRenderSettings::kDenseScreenSamples) : maxSamples_;
     const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(screenSize_) * sceneScale_ + 0.5f), glm::ivec2(1));
     const int sceneSamples = sceneMultisample_ ? samples_ : 0;
-    if (!scene_.IsValid() || scene_.Desc().size != sceneSize || scene_.Desc().samples != sceneSamples) invalidated_ = true;
-    scene_.Ensure(GlFramebufferDesc{sceneSize, sceneSamples, true});
-    frame_.Ensure(GlFramebufferDesc{screenSize_, 0, false});
+    const bool direct = windowDepth_ && sceneSamples == 0 && sceneSize == screenSize_;
+    if (direct != direct_) invalidated_ = true;
+    direct_ = direct;
+    if (direct_) {
+        // Nothing in between: the frame is drawn onto the window at EndFrame.
+        scene_.Release();
+        resolved_.Release();
+        frame_.Release();
+        resolvedValid_ = false;
+    } else {
+        if (!scene_.IsValid() || scene_.Desc().size != sceneSize || scene_.Desc().samples != sceneSamples)
+            invalidated_ = true;
+        scene_.Ensure(GlFramebufferDesc{sceneSize, sceneSamples, true});
+        frame_.Ensure(GlFramebufferDesc{screenSize_, 0, false});
+    }
+    recordedCount_ = 0;
     inFrame_ = true;
     sceneCleared_ = false;
     composited_ = false;
@@ -131,6 +149,11 @@ void GlRenderBackend::DrawView(const ViewDraw& view) {
         bool depth = view.target->HasDepthBuffer();
         DrawItems(view, depth);
         if (smooth) Blit(targetScratch_.Handle(), dest.Handle(), size, size);
+    } else if (inFrame_ && direct_) {
+        // Drawn at EndFrame, if the frame turns out to differ from the one shown.
+        if (recordedCount_ == recorded_.size()) recorded_.emplace_back();
+        Record(view, recorded_[recordedCount_++]);
+        return;
     } else {
         if (inFrame_ && SkipUnchanged(view)) return;
         if (!scene_.IsValid()) scene_.Ensure(GlFramebufferDesc{size, sceneMultisample_ ? samples_ : 0, true});
@@ -171,6 +194,41 @@ bool GlRenderBackend::SkipUnchanged(const ViewDraw& view) {
 }
 
 void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
+    Record(view, immediate_);
+    DrawRecorded(immediate_, depthBuffer);
+}
+
+void GlRenderBackend::Record(const ViewDraw& view, RecordedView& out) {
+    out.viewProjection = view.projection * view.view;
+    out.lighting = view.lighting;
+    out.cameraPosition = view.cameraPosition;
+    out.clearMode = view.clearMode;
+    out.backgroundColor = view.backgroundColor;
+    // The gradient goes where the opaque items left the far plane, between
+    // them and the blended ones: the same picture as drawing it first, without
+    // filling (every sample of) the target under the board.
+    out.background = view.clearMode == ClearMode::ColorAndDepth && !view.target && settings_.backgroundGradient;
+    drawBatches_.Build(view);
+    out.instances = drawBatches_.Instances();  // into the room kept from earlier views
+    out.draws.clear();
+    for (const GlBatch& batch : drawBatches_.Batches()) {
+        const SubMesh& sub = batch.mesh->GetSubMesh(batch.subMesh);
+        RecordedDraw draw;
+        draw.vao = meshes_.Bind(*batch.mesh).vao;  // uploaded now, kept until the end of the frame
+        draw.indexCount = static_cast<GLsizei>(sub.indexCount);
+        draw.indexOffset = static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t);
+        draw.program = batch.program;
+        draw.texture = textures_.Sampled(batch.texture);
+        draw.blend = BlendIndex(batch.blend);
+        draw.first = batch.first;
+        draw.count = batch.count;
+        out.draws.push_back(draw);
+    }
+    out.opaqueDraws = drawBatches_.OpaqueBatchCount();
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawRecorded(const RecordedView& view, bool depthBuffer) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -192,37 +250,30 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
     glFrontFace(GL_CW);
     blend_ = -1;
 
-    const glm::mat4 viewProjection = view.projection * view.view;
-    drawBatches_.Build(view);
-    const std::vector<GlInstance>& instances = drawBatches_.Instances();
-    if (!instances.empty()) {
+    if (!view.instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(GlInstance)), instances.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(GlInstance)),
+                     view.instances.data(), GL_STREAM_DRAW);
     }
     const GlProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
-    // The gradient goes where the opaque items left the far plane, between
-    // them and the blended ones: the same picture as drawing it first, without
-    // filling (every sample of) the target under the board.
-    bool background = view.clearMode == ClearMode::ColorAndDepth && !view.target && settings_.backgroundGradient;
+    bool background = view.background;
     const auto drawBackground = [&] {
         background = false;
         DrawBackground(view.backgroundColor, depthBuffer);
         current = nullptr;
         blend_ = -1;
     };
-    const std::vector<GlBatch>& batches = drawBatches_.Batches();
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-        const GlBatch& batch = batches[b];
-        if (background && b == drawBatches_.OpaqueBatchCount()) drawBackground();
-        const GlProgram* program = batch.program == GlProgramKind::PlainLit ? &plainLit_
-                                   : batch.program == GlProgramKind::Lit    ? &lit_
-                                                                            : &unlit_;
+    for (std::size_t d = 0; d < view.draws.size(); ++d) {
+        const RecordedDraw& draw = view.draws[d];
+        if (background && d == view.opaqueDraws) drawBackground();
+        const GlProgram* program = draw.program == GlProgramKind::PlainLit ? &plainLit_
+                                   : draw.program == GlProgramKind::Lit    ? &lit_
+                                                                           : &unlit_;
         if (program != current) {
             current = program;
             glUseProgram(program->Handle());
-            glUniformMatrix4fv(program->Loc().viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix4fv(program->Loc().viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
             if (program != &unlit_) {
                 glUniform3fv(program->Loc().lightDirection, 1, glm::value_ptr(view.lighting.direction));
                 glUniform3fv(program->Loc().lightColor, 1, glm::value_ptr(view.lighting.light));
@@ -230,19 +281,18 @@ void GlRenderBackend::DrawItems(const ViewDraw& view, bool depthBuffer) {
                 glUniform3fv(program->Loc().cameraPosition, 1, glm::value_ptr(view.cameraPosition));
             }
         }
-        UseBlend(BlendIndex(batch.blend));
-        glBindTexture(GL_TEXTURE_2D, textures_.Sampled(batch.texture));
-        meshes_.Bind(*batch.mesh);
-        PointInstanceAttributes(instanceBuffer_, batch.first);
-        const SubMesh& sub = batch.mesh->GetSubMesh(batch.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(batch.count));
+        UseBlend(draw.blend);
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glBindVertexArray(draw.vao);
+        PointInstanceAttributes(instanceBuffer_, draw.first);
+        glDrawElementsInstanced(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(draw.indexOffset), static_cast<GLsizei>(draw.count));
         ++stats_.drawCalls;
-        stats_.instances += batch.count;
-        stats_.triangles += static_cast<std::int64_t>(sub.indexCount / 3) * batch.count;
+        stats_.instances += static_cast<int>(draw.count);
+        stats_.triangles += static_cast<std::int64_t>(draw.indexCount / 3) * draw.count;
     }
     if (background) drawBackground();
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -364,9 +414,18 @@ void GlRenderBackend::EndFrame() {
     if (!drawing_ && screenViews_.size() != lastScreenViews_.size()) invalidated_ = true;
     // Nothing for the screen (between two scenes, the one with the cameras gone and the next not in
     // yet): the picture shown stays, rather than a black frame.
-    const bool nothingToShow = screenViews_.empty() && batchCount_ == 0 && framesDrawn_ > 0;
+    const bool nothingToShow = screenViews_.empty() && recordedCount_ == 0 && batchCount_ == 0 && framesDrawn_ > 0;
     lastChanged_ = !nothingToShow && (frameInvalidated_ || signature_.Value() != lastSignature_);
-    if (lastChanged_) {
+    if (lastChanged_ && direct_) {
+        BindTarget(static_cast<GLuint>(windowFramebuffer_), screenSize_);
+        if (recordedCount_ == 0 || recorded_[0].clearMode != ClearMode::ColorAndDepth) {
+            glClearColor(0, 0, 0, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (std::size_t i = 0; i < recordedCount_; ++i) DrawRecorded(recorded_[i], true);
+        for (std::size_t i = 0; i < batchCount_; ++i) DrawBatch(batches_[i]);
+    } else if (lastChanged_) {
         Composite();
         for (std::size_t i = 0; i < batchCount_; ++i) DrawBatch(batches_[i]);
         Blit(frame_.Handle(), static_cast<GLuint>(windowFramebuffer_), screenSize_, screenSize_);
@@ -396,7 +455,12 @@ std::vector<std::uint8_t> GlRenderBackend::ReadPixels(GLuint framebuffer, glm::i
 
 std::vector<std::uint8_t> GlRenderBackend::ReadFrame(glm::ivec2& size) {
     size = {0, 0};
-    if (framesDrawn_ == 0 || !frame_.IsValid()) return {};
+    if (framesDrawn_ == 0) return {};
+    if (direct_) {
+        size = screenSize_;
+        return ReadPixels(static_cast<GLuint>(windowFramebuffer_), size);
+    }
+    if (!frame_.IsValid()) return {};
     size = frame_.Desc().size;
     return ReadPixels(frame_.Handle(), size);
 }

@@ -11,6 +11,15 @@
 // texture's framebuffer (through a multisampled scratch buffer when it clears
 // first), so previews get the same smooth edges.
 //
+// Direct frames: when the screen's scene is neither multisampled nor scaled
+// (a dense screen, see GlRenderSettings) and the window has a depth buffer,
+// there are no scene and frame framebuffers: the screen views are recorded
+// as they come, and EndFrame draws them and the interface's batches straight
+// onto the window, only when the frame differs from the one shown. The window
+// then holds the last picture, and ReadFrame reads it from there (which is
+// valid until it is presented, and after that only on a single-buffered
+// surface such as the offscreen driver's).
+//
 // Unchanged frames cost little: a screen view that is the same as in the
 // frame before (same FrameSignature digest, nothing drawn before it this
 // frame) is not drawn again, since the scene framebuffer still holds it; and
@@ -56,6 +65,10 @@ struct GlRenderSettings {
     // Cameras onto the screen that clear their colour get a soft vertical
     // gradient made from their background colour instead of a flat fill.
     bool backgroundGradient = true;
+    // A frame whose scene is neither multisampled nor scaled is drawn straight
+    // onto the window when the window has a depth buffer: no framebuffers of
+    // the screen's size in between, and no copies (see GlRenderBackend).
+    bool drawOntoWindow = true;
 };
 
 // What the last finished frame cost (views, draws and triangles, screen batches included).
@@ -90,6 +103,8 @@ public:
     float SceneScale() const noexcept { return sceneScale_; }
     bool SceneMultisampled() const noexcept { return sceneMultisample_ && samples_ > 0; }
     const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
+    // True when the last frame was drawn straight onto the window (see above).
+    bool DrawsOntoWindow() const noexcept { return direct_; }
     std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
     // The digest of what the last finished frame drew (see FrameSignature).
     std::uint64_t LastFrameSignature() const noexcept { return lastSignature_; }
@@ -113,7 +128,32 @@ private:
     struct ViewUniforms;
     // Counts a screen view and tells whether it can be left as drawn last frame.
     bool SkipUnchanged(const ViewDraw& view);
+    // A view's draws made ready, with GL names in place of the model's
+    // pointers: a screen view of a direct frame is drawn at EndFrame, after the
+    // model's data is gone (the GL copies of meshes and textures stay until then).
+    struct RecordedDraw {
+        GLuint vao = 0;
+        GLsizei indexCount = 0;
+        std::size_t indexOffset = 0;  // bytes
+        GlProgramKind program = GlProgramKind::Lit;
+        GLuint texture = 0;
+        int blend = 0;
+        std::uint32_t first = 0, count = 0;  // instances
+    };
+    struct RecordedView {
+        glm::mat4 viewProjection{1.0f};
+        ViewLighting lighting;
+        glm::vec3 cameraPosition{0.0f};
+        ClearMode clearMode = ClearMode::ColorAndDepth;
+        glm::vec4 backgroundColor{0.0f};
+        bool background = false;  // the gradient goes between the opaque and the blended draws
+        std::vector<GlInstance> instances;
+        std::vector<RecordedDraw> draws;  // opaque ones first
+        std::size_t opaqueDraws = 0;
+    };
     void DrawItems(const ViewDraw& view, bool depthBuffer);
+    void Record(const ViewDraw& view, RecordedView& out);
+    void DrawRecorded(const RecordedView& view, bool depthBuffer);
     void DrawBackground(const glm::vec4& color, bool depthBuffer);
     void Composite();
     void DrawBatch(const ScreenBatch& batch);
@@ -128,6 +168,11 @@ private:
     GLint windowFramebuffer_ = 0;
     GlProgram lit_, plainLit_, unlit_, screen_, background_;
     GlDrawBatches drawBatches_;   // the view being drawn, grouped (its room kept)
+    RecordedView immediate_;      // a view drawn at once
+    std::vector<RecordedView> recorded_;  // this direct frame's screen views (the first recordedCount_)
+    std::size_t recordedCount_ = 0;
+    bool windowDepth_ = false;  // the window has a depth buffer (and drawing onto it is allowed)
+    bool direct_ = false;       // this frame is drawn straight onto the window
     GLuint instanceBuffer_ = 0;
     GlMeshCache meshes_;
     GlTextureCache textures_;

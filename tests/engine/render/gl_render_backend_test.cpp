@@ -199,6 +199,55 @@ TEST_F(GlBackend, AFrameDrawsOnlyItsOwnScreenBatches) {
     EXPECT_NE(Pixel(second, 64, 50, 32), white);
 }
 
+// A dense screen's frame goes straight onto the window (which has a depth
+// buffer): its scene and interface show; a frame whose interface alone changed
+// draws the scene again under it; an unchanged frame leaves the window as it is.
+TEST_F(GlBackend, ADenseScreensFrameIsDrawnOntoTheWindowAndRedrawnWhenOnlyItsInterfaceChanges) {
+    const glm::ivec2 dense(1000, 1600);
+    backend.reset();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("dense", 0, 0, dense.x, dense.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    backend = std::make_unique<engine::GlRenderBackend>();
+
+    auto red = Unlit({1, 0, 0, 1});
+    engine::DrawItem left = Quad(*red, 2.0f);
+    left.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(-1.25f, 0, 2.0f));  // the left half
+    auto frame = [&](glm::vec4 interfaceColor) {
+        backend->BeginFrame(dense);
+        engine::ViewDraw view = View(dense, nullptr);
+        view.backgroundColor = {0, 0.5f, 0, 1};
+        view.items = {left};
+        backend->DrawView(view);
+        engine::ScreenBatch batch;  // a strip along the bottom
+        for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(1000, 0), glm::vec2(1000, 100), glm::vec2(0, 100)})
+            batch.vertices.push_back({p, {0, 0}, interfaceColor});
+        batch.indices = {0, 1, 2, 0, 2, 3};
+        backend->DrawScreen(batch);
+        backend->EndFrame();
+        glm::ivec2 size;
+        std::vector<std::uint8_t> picture = backend->ReadFrame(size);
+        EXPECT_EQ(size, dense);
+        return picture;
+    };
+    const glm::ivec4 white(255, 255, 255, 255), blue(0, 0, 255, 255), redPixel(255, 0, 0, 255);
+    for (const glm::vec4 colour : {glm::vec4(1, 1, 1, 1), glm::vec4(0, 0, 1, 1), glm::vec4(0, 0, 1, 1)}) {
+        std::vector<std::uint8_t> picture = frame(colour);
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(dense.x) * dense.y * 4);
+        EXPECT_TRUE(backend->DrawsOntoWindow());
+        EXPECT_EQ(Pixel(picture, dense.x, 500, 50), colour.r > 0 ? white : blue);
+        EXPECT_EQ(Pixel(picture, dense.x, 200, 800), redPixel);
+        const glm::ivec4 right = Pixel(picture, dense.x, 800, 800);
+        EXPECT_GT(right.g, right.r + 60) << "the gradient is drawn where the scene leaves the far plane";
+    }
+    EXPECT_FALSE(backend->LastFrameChanged());
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 0);
+}
+
 // Copies of one mesh are one instanced draw whatever their materials' colours,
 // each in its own colour and place; blended copies keep their order (the
 // farther first), so the nearer veil is the one on top.
