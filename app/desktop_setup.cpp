@@ -62,7 +62,7 @@ PlatformSetup::~PlatformSetup() = default;
 void PlatformSetup::LockDataFolder() {
     std::filesystem::path folder;
     try {
-        folder = engine::DataFolder::Path();
+        folder = engine::DataFolder::PathFor(app_.options_.dataDir);  // before the engine exists
     } catch (const engine::Error&) {
         return;  // no folder, no files: the store says so when it opens
     }

@@ -54,7 +54,6 @@ void StartReplayStore(const std::string& text, const ReplayCode& code) {
 }  // namespace
 
 GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSetup>(*this)), options_(options) {
-    if (!options_.dataDir.empty()) engine::DataFolder::SetOverride(options_.dataDir);
     // A replay keeps everything in memory and leaves the data folder alone.
     if (options_.replay.empty()) setup_->LockDataFolder();
     std::unique_ptr<engine::Platform> platform;
@@ -73,6 +72,8 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     engineOptions.seedRandom = true;
     engineOptions.randomSeed = options_.seed ? *options_.seed : engine::Random::OsSeed();
     engine_ = std::make_unique<engine::Engine>(std::move(platform), engineOptions);
+    // The store, the analytics client and the data folder are the engine's services from here on.
+    engine::DataFolder::SetOverride(options_.dataDir);
     if (engine_->GetPlatform().Renders()) {
         auto renderer = std::make_unique<engine::GlRenderBackend>();
         renderer_ = renderer.get();
@@ -109,12 +110,12 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
 }
 
 GameApp::~GameApp() {
-    engine_.reset();
+    // The scenes go first: components saving as they are destroyed still reach the store.
+    engine_->DestroyAllObjects();
     // A batch out at a clean exit: a moment for its answer, so that it is not sent again next run.
     engine::AnalyticsClient::Current().FinishDelivery(std::chrono::seconds(1));
-    // The store outlives the engine so that components saving on teardown still reach it.
-    engine::StoredSettings::SetBackend(nullptr);
-    engine::AnalyticsClient::Install(nullptr);
+    // Closes the analytics queue, then the store (services of the engine).
+    engine_.reset();
 }
 
 engine::SdlPlatform* GameApp::Window() noexcept { return setup_->Window(); }

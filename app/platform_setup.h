@@ -35,7 +35,8 @@ public:
     PlatformSetup(const PlatformSetup&) = delete;
     PlatformSetup& operator=(const PlatformSetup&) = delete;
 
-    // Takes the data folder for this instance before anything in it is opened;
+    // Takes the data folder for this instance before anything in it is opened
+    // (and before the engine exists: it reads the folder from the options);
     // throws DataFolderBusyError when another instance holds it. Does nothing
     // where there is no folder to share (the browser).
     void LockDataFolder();

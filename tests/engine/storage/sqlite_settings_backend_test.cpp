@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/log.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "storage_fixtures.h"
@@ -516,6 +518,7 @@ TEST(SqliteSettingsBackend, AFileThatCannotBeOpenedIsLeftAloneAndTheRunKeepsItsV
 }
 
 TEST(SqliteSettingsBackend, OpensItsFileInTheDataFolder) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the data folder is its service
     TempFolder folder;
     ScopedEnvironment environment("DEFLECT_DATA_DIR", (folder / "data").string());
     auto backend = SqliteSettingsBackend::OpenInDataFolder();
@@ -525,6 +528,7 @@ TEST(SqliteSettingsBackend, OpensItsFileInTheDataFolder) {
 }
 
 TEST(SqliteSettingsBackend, WithoutADataFolderTheRunKeepsItsValuesInMemory) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the data folder is its service
     TempFolder folder;
     WriteFile(folder / "file", "in the way");
     ScopedEnvironment environment("DEFLECT_DATA_DIR", (folder / "file" / "data").string());
