@@ -85,6 +85,9 @@ std::optional<engine::Rect> PowerSliderRect() {
     if (!slider) return std::nullopt;
     auto* rect = dynamic_cast<const engine::RectTransform*>(&slider->GetTransform());
     if (!rect) return std::nullopt;
+    // Still coming in from the edge: not where it stays.
+    for (const engine::Transform* t = rect; t; t = t->Parent())
+        if (const auto* slide = t->GetGameObject().GetComponent<UI::SlideIn>(); slide && slide->IsMoving()) return std::nullopt;
     return rect->ScreenRect();
 }
 

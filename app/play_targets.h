@@ -23,7 +23,7 @@ std::optional<PlannedDrag> NextPanelDrag();
 // that is not its own, the `choice`-th of them (modulo their count); nothing
 // when there is no such cell.
 std::optional<PlannedDrag> StrayPanelDrag(unsigned choice);
-// The power slider's screen rectangle, while one is active.
+// The power slider's screen rectangle, while one is active and at rest.
 std::optional<engine::Rect> PowerSliderRect();
 // The result screen's continue button, while the screen shows.
 std::optional<glm::vec2> ResultButtonCentre();

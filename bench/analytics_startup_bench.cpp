@@ -1,19 +1,13 @@
 // Start-up of the game's analytics client (opening its queue in the data
-// folder) beside the files an older version may have left:
+// folder):
 //   Normal                a queue of 100 events, nothing else;
 //   FirstRun              an empty data folder (the queue file is made);
-//   OldBacklog200MB       also a 200 MB old JSON-lines queue of good events;
-//   DamagedOldQueue200MB  also a 200 MB old queue of damaged lines;
-//   DamagedQueue200MB     the queue file itself 200 MB of garbage (moved aside).
-// Then the carrying over of each old file, done a piece per frame after
-// start-up: its whole time, its frames, its longest frame, its warnings.
+//   DamagedQueue200MB     the queue file 200 MB of garbage (moved aside).
 //
 //   ./build/release/bench/analytics_startup_bench
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,25 +43,21 @@ std::string GoodLine(std::uint64_t sequence) {
            "\n";
 }
 
-void WriteBig(const fs::path& file, bool good) {
+// kBigFile bytes of lines of printable garbage.
+void WriteGarbage(const fs::path& file) {
     if (fs::exists(file) && fs::file_size(file) >= kBigFile) return;
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::mt19937 random(7);
     std::string chunk;
-    std::uint64_t sequence = 0;
     std::size_t written = 0;
     while (written < kBigFile) {
         chunk.clear();
         while (chunk.size() < (1 << 20)) {
-            if (good) {
-                chunk += GoodLine(++sequence);
-            } else {
-                std::string line(60 + random() % 80, ' ');
-                for (char& c : line) c = static_cast<char>(33 + random() % 90);
-                line[0] = '{';
-                chunk += line + "\n";
-            }
+            std::string line(60 + random() % 80, ' ');
+            for (char& c : line) c = static_cast<char>(33 + random() % 90);
+            line[0] = '{';
+            chunk += line + "\n";
         }
         out << chunk;
         written += chunk.size();
@@ -79,7 +69,7 @@ fs::path Folder(const std::string& name) {
     fs::path folder = Root() / name;
     fs::create_directories(folder);
     if (!fs::exists(folder / SqliteAnalyticsQueue::kFileName)) {
-        auto queue = SqliteAnalyticsQueue::Open(folder, "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a");
+        auto queue = SqliteAnalyticsQueue::Open(folder);
         for (int i = 1; i <= 100; ++i) queue->Append(i, GoodLine(i));
     }
     return folder;
@@ -120,25 +110,11 @@ void FirstRun(benchmark::State& state) {
 }
 BENCHMARK(FirstRun)->Unit(benchmark::kMicrosecond);
 
-void OldBacklog200MB(benchmark::State& state) {
-    fs::path folder = Folder("backlog");
-    WriteBig(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, true);
-    StartUp(state, folder);
-}
-BENCHMARK(OldBacklog200MB)->Unit(benchmark::kMicrosecond);
-
-void DamagedOldQueue200MB(benchmark::State& state) {
-    fs::path folder = Folder("damaged-old");
-    WriteBig(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, false);
-    StartUp(state, folder);
-}
-BENCHMARK(DamagedOldQueue200MB)->Unit(benchmark::kMicrosecond);
-
 void DamagedQueue200MB(benchmark::State& state) {
     fs::path folder = Root() / "damaged-db";
     fs::create_directories(folder);
     fs::path garbage = Root() / "garbage.bin";
-    WriteBig(garbage, false);
+    WriteGarbage(garbage);
     StartUp(state, folder, [&] {
         // The garbage in the queue's place again (a hard link: no copying).
         fs::remove_all(folder);
@@ -147,49 +123,6 @@ void DamagedQueue200MB(benchmark::State& state) {
     });
 }
 BENCHMARK(DamagedQueue200MB)->Unit(benchmark::kMicrosecond);
-
-// The whole carrying over of a 200 MB old file, a piece per frame.
-void CarryOver(benchmark::State& state, bool good) {
-    fs::path source = Root() / (good ? "backlog" : "damaged-old") / SqliteAnalyticsQueue::kLegacyEventsFileName;
-    WriteBig(source, good);
-    fs::path folder = Root() / (good ? "carry-good" : "carry-damaged");
-    double longest = 0, frames = 0, warnings = 0, carried = 0, dropped = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::create_hard_link(source, folder / SqliteAnalyticsQueue::kLegacyEventsFileName);
-        engine::ScopedLogCapture log;
-        state.ResumeTiming();
-        auto queue = SqliteAnalyticsQueue::Open(folder, "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a");
-        frames = 0;
-        longest = 0;
-        for (bool more = true; more;) {
-            auto start = std::chrono::steady_clock::now();
-            more = queue->Step();
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            longest = std::max(longest, ms);
-            ++frames;
-        }
-        state.PauseTiming();
-        warnings = static_cast<double>(log->Lines(engine::LogLevel::Warning).size());
-        carried = static_cast<double>(queue->Count());
-        dropped = static_cast<double>(queue->Dropped());
-        queue.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = frames;
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["warnings"] = warnings;
-    state.counters["queued"] = carried;
-    state.counters["dropped"] = dropped;
-}
-
-void CarryOverOldBacklog200MB(benchmark::State& state) { CarryOver(state, true); }
-BENCHMARK(CarryOverOldBacklog200MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void CarryOverDamagedOldQueue200MB(benchmark::State& state) { CarryOver(state, false); }
-BENCHMARK(CarryOverDamagedOldQueue200MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Cleanup {
     ~Cleanup() {

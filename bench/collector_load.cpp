@@ -124,7 +124,7 @@ int RunClient(const fs::path& folder, const std::string& url, const std::string&
     fs::create_directories(folder);
     std::vector<double> times;
     int failures = 0;
-    auto queue = engine::SqliteAnalyticsQueue::Open(folder, engine::AnalyticsClient::StoredInstallId());
+    auto queue = engine::SqliteAnalyticsQueue::Open(folder);
     auto transport = std::make_unique<TimedTransport>(
         std::make_unique<engine::CurlAnalyticsTransport>(url, token, std::chrono::milliseconds(10000)), times, failures);
     engine::AnalyticsClient client(std::move(queue), std::move(transport));

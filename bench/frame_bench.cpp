@@ -8,12 +8,17 @@
 //   allocs     heap allocations per frame: in that idle Building frame, and
 //              in the Game phase while the ball rolls, over the first levels
 //              the autoplayer plays (up to [levels], 10 unless given)
+//   finish     the wall time of the frame that ends a level (the change to the
+//              result screen: progress saved, the last good copy asked for,
+//              the finish event queued), over [levels] autoplayed levels
+//              (10 unless given), with the stored data in a folder on disk
 //   allocs-gl  the same rolling frames with the GL renderer in a window
 //              (SDL_VIDEODRIVER=offscreen for none on screen); the GL
 //              driver's own allocations count too (a software driver's
 //              shader compiles, for one)
 // Prints one RESULT line per measurement.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -253,6 +259,28 @@ void Allocations(int frames, int levels, bool window) {
     }
 }
 
+void Finish(int levels) {
+    Game game(true);
+    std::vector<double> ms;
+    while (static_cast<int>(ms.size()) < levels && game.RunUntil(GameStates::Game)) {
+        while (game.State() == GameStates::Game) {
+            const auto t0 = Clock::now();
+            game.app->Frame();
+            if (game.State() == GameStates::Finish) ms.push_back(Seconds(t0) * 1e3);
+        }
+    }
+    if (ms.empty()) {
+        std::fprintf(stderr, "no level finished\n");
+        std::exit(1);
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::printf("RESULT bench=frame case=finish levels=%zu median_ms=%.3f mean_ms=%.3f max_ms=%.3f\n", ms.size(),
+                sorted[sorted.size() / 2], sum / static_cast<double>(ms.size()), sorted.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,10 +291,12 @@ int main(int argc, char** argv) {
         Empty(frames);
     } else if (mode == "building") {
         Building(frames);
+    } else if (mode == "finish") {
+        Finish(argc > 2 ? std::atoi(argv[2]) : 10);
     } else if (mode == "allocs" || mode == "allocs-gl") {
         Allocations(frames, levels, mode == "allocs-gl");
     } else {
-        std::fprintf(stderr, "usage: frame_bench empty|building|allocs|allocs-gl [frames] [levels]\n");
+        std::fprintf(stderr, "usage: frame_bench empty|building|allocs|allocs-gl [frames] [levels] | finish [levels]\n");
         return 2;
     }
     return 0;

@@ -33,6 +33,16 @@ constexpr std::array<ParameterRule, 8> kLevelParameters{{{"level_number", Kind::
                                                          {"game_mode", Kind::Text}}};
 constexpr std::array<ParameterRule, 4> kFinishParameters{
     {{"result", Kind::Text}, {"time", Kind::Int}, {"progress", Kind::Int}, {"continue", Kind::Int}}};
+// A look bought in the game's skins panel.
+constexpr std::array<ParameterRule, 3> kSkinParameters{
+    {{"skin_name", Kind::Text}, {"price", Kind::Int}, {"balance_after", Kind::Int}}};
+
+template <std::size_t N>
+bool IsParameterOf(const std::array<ParameterRule, N>& rules, const std::string& key) {
+    for (const ParameterRule& rule : rules)
+        if (key == rule.key) return true;
+    return false;
+}
 
 const char* KindText(Kind kind) {
     switch (kind) {
@@ -111,6 +121,12 @@ std::string Text(const AnalyticsEvent& event, const ParameterRule& rule) {
     return std::get<std::string>(Parameter(event, rule));
 }
 
+std::int32_t NotNegative(const AnalyticsEvent& event, const ParameterRule& rule) {
+    const std::int32_t value = Int(event, rule);
+    if (value < 0) throw EventFault(std::string("\"") + rule.key + "\" is negative");
+    return value;
+}
+
 void CheckText(const char* what, const std::string& text) {
     if (Characters(text) > kMaxValueChars) {
         throw EventFault(std::string(what) + " is longer than " + std::to_string(kMaxValueChars) + " characters");
@@ -125,18 +141,17 @@ StoredEvent ToStored(const AnalyticsEvent& event) {
     }
     if (!IsUtcTime(event.time)) throw EventFault("\"time\" is not a UTC time such as 2024-05-01T09:30:00.250Z");
     if (event.sequence > std::uint64_t(INT64_MAX)) throw EventFault("\"seq\" is too large");
-    bool finish = event.name == "level_finish";
-    if (!finish && event.name != "level_start") {
+    const bool finish = event.name == "level_finish";
+    const bool unlock = event.name == "skin_unlock";
+    if (!finish && !unlock && event.name != "level_start") {
         CheckText("the name", event.name);
-        throw EventFault("the name \"" + event.name + "\" is not a known event (level_start, level_finish)");
+        throw EventFault("the name \"" + event.name +
+                         "\" is not a known event (level_start, level_finish, skin_unlock)");
     }
     for (const auto& [key, value] : event.parameters) {
         CheckText("a parameter's key", key);
-        bool known = false;
-        for (const auto& rule : kLevelParameters) known = known || key == rule.key;
-        if (finish) {
-            for (const auto& rule : kFinishParameters) known = known || key == rule.key;
-        }
+        const bool known = unlock ? IsParameterOf(kSkinParameters, key)
+                                  : IsParameterOf(kLevelParameters, key) || (finish && IsParameterOf(kFinishParameters, key));
         if (!known) throw EventFault("\"" + key + "\" is not a parameter of " + event.name);
         if (const auto* text = std::get_if<std::string>(&value)) CheckText(("the value of \"" + key + "\"").c_str(), *text);
     }
@@ -148,6 +163,12 @@ StoredEvent ToStored(const AnalyticsEvent& event) {
     stored.seq = event.sequence;
     stored.clientTime = event.time;
     stored.name = event.name;
+    if (unlock) {
+        stored.skinName = Text(event, kSkinParameters[0]);
+        stored.price = NotNegative(event, kSkinParameters[1]);
+        stored.balanceAfter = NotNegative(event, kSkinParameters[2]);
+        return stored;
+    }
     stored.levelNumber = Int(event, kLevelParameters[0]);
     stored.levelName = Text(event, kLevelParameters[1]);
     stored.levelCount = Int(event, kLevelParameters[2]);

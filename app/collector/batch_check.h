@@ -10,9 +10,10 @@
 //   - at most kMaxEvents events (413);
 //   - each event reads as the game's event form, its "id" and "install" are
 //     UUIDs, "session" a UUID or empty, "time" a UTC time of the game's form,
-//     its name "level_start" or "level_finish", its parameters exactly those
-//     of its name with their kinds, "result" "win" or "lose", and every text
-//     at most kMaxValueChars characters (422).
+//     its name "level_start", "level_finish" or "skin_unlock", its parameters
+//     exactly those of its name with their kinds, "result" "win" or "lose",
+//     a skin's "price" and "balance_after" not negative, and every text at
+//     most kMaxValueChars characters (422).
 // A second copy of an event id within the batch is left out.
 
 #include <cstddef>

@@ -192,8 +192,14 @@ void ClickHouseEventStore::CreateTables() {
     Run("CREATE TABLE IF NOT EXISTS " + db +
         "drops_local (batch String, install String, dropped UInt64, received String, day Date) "
         "ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY batch");
+    Run("CREATE TABLE IF NOT EXISTS " + db +
+        "skin_unlocks_local (id String, install String, session String, seq UInt64, client_time String, "
+        "received String, day Date, skin_name String, price Int32, balance_after Int32) "
+        "ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY id");
     std::string events = db + "events_local", drops = db + "drops_local";
     if (!cluster_.empty()) {
+        Run("CREATE TABLE IF NOT EXISTS " + db + "skin_unlocks AS " + db + "skin_unlocks_local ENGINE = Distributed(" +
+            cluster_ + ", " + database_ + ", skin_unlocks_local, sipHash64(id))");
         Run("CREATE TABLE IF NOT EXISTS " + db + "events AS " + db + "events_local ENGINE = Distributed(" + cluster_ +
             ", " + database_ + ", events_local, sipHash64(id))");
         Run("CREATE TABLE IF NOT EXISTS " + db + "drops AS " + db + "drops_local ENGINE = Distributed(" + cluster_ +
@@ -210,29 +216,37 @@ void ClickHouseEventStore::CreateTables() {
 }
 
 void ClickHouseEventStore::Write(const std::vector<const StoredBatch*>& batches) {
-    std::string events, drops;
+    std::string events, unlocks, drops;
     for (const StoredBatch* batch : batches) {
         for (const StoredEvent& e : batch->events) {
+            // The envelope columns, then those of the event's own table.
             nlohmann::json row{{"id", e.id},
                                {"install", e.install},
                                {"session", e.session},
                                {"seq", e.seq},
                                {"client_time", e.clientTime},
                                {"received", e.received},
-                               {"day", e.day},
-                               {"name", e.name},
-                               {"level_number", e.levelNumber},
-                               {"level_name", e.levelName},
-                               {"level_count", e.levelCount},
-                               {"level_diff", e.levelDiff},
-                               {"level_loop", e.levelLoop},
-                               {"level_random", e.levelRandom ? 1 : 0},
-                               {"level_type", e.levelType},
-                               {"game_mode", e.gameMode},
-                               {"result", e.result.value_or("")},
-                               {"time", e.time.value_or(0)},
-                               {"progress", e.progress.value_or(0)},
-                               {"continue_count", e.continueCount.value_or(0)}};
+                               {"day", e.day}};
+            if (e.skinName) {
+                row["skin_name"] = *e.skinName;
+                row["price"] = e.price.value_or(0);
+                row["balance_after"] = e.balanceAfter.value_or(0);
+                unlocks += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                continue;
+            }
+            row["name"] = e.name;
+            row["level_number"] = e.levelNumber;
+            row["level_name"] = e.levelName;
+            row["level_count"] = e.levelCount;
+            row["level_diff"] = e.levelDiff;
+            row["level_loop"] = e.levelLoop;
+            row["level_random"] = e.levelRandom ? 1 : 0;
+            row["level_type"] = e.levelType;
+            row["game_mode"] = e.gameMode;
+            row["result"] = e.result.value_or("");
+            row["time"] = e.time.value_or(0);
+            row["progress"] = e.progress.value_or(0);
+            row["continue_count"] = e.continueCount.value_or(0);
             events += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         }
         if (!batch->firstId.empty()) {
@@ -244,6 +258,8 @@ void ClickHouseEventStore::Write(const std::vector<const StoredBatch*>& batches)
     const std::string sync = cluster_.empty() ? "" : "&insert_distributed_sync=1";
     const std::string table = cluster_.empty() ? "_local" : "";
     if (!events.empty()) Run("INSERT INTO " + database_ + ".events" + table + " FORMAT JSONEachRow", events, sync);
+    if (!unlocks.empty())
+        Run("INSERT INTO " + database_ + ".skin_unlocks" + table + " FORMAT JSONEachRow", unlocks, sync);
     if (!drops.empty()) Run("INSERT INTO " + database_ + ".drops" + table + " FORMAT JSONEachRow", drops, sync);
 }
 

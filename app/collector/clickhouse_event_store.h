@@ -16,6 +16,8 @@
 //   events_unique, drops_unique  views with one row per id (GROUP BY id),
 //                              which the report reads: exact before merges,
 //                              and across partitions and shards.
+//   skin_unlocks_local (skin_unlocks with a cluster)  the looks bought, kept
+//                              the same way; the report does not read them.
 // Each shard of a cluster needs its own events_local and drops_local (the
 // collector makes them with --create-tables against each shard).
 //

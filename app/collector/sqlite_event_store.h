@@ -1,7 +1,8 @@
 #pragma once
 // The embedded store: one SQLite file (WAL journal, synced commits). Events
 // go in `events` with the event id as primary key (a copy already stored is
-// ignored); the devices' dropped counts in `drops`, one row per batch; the
+// ignored); the looks players bought (skin_unlock) in `skin_unlocks`, keyed
+// the same way; the devices' dropped counts in `drops`, one row per batch; the
 // views `events_unique` and `drops_unique` are what the report reads. One
 // transaction per Write. Readers (the report) may open the file while the
 // collector writes.
@@ -39,5 +40,6 @@ private:
     std::filesystem::path file_;
     engine::SqliteConnection db_;
     engine::SqliteStatement insertEvent_;
+    engine::SqliteStatement insertUnlock_;
     engine::SqliteStatement insertDrop_;
 };

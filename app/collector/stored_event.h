@@ -17,9 +17,9 @@ struct StoredEvent {
     std::string received;    // the collector's clock on receipt, same form
     std::string day;         // the day it counts for, "2024-05-01": the day of clientTime,
                              // or of `received` when the device's clock is far off
-    std::string name;        // "level_start" or "level_finish"
+    std::string name;        // "level_start", "level_finish" or "skin_unlock"
 
-    // The parameters both events carry.
+    // The parameters both level events carry (zero and empty for a skin_unlock).
     std::int32_t levelNumber = 0;
     std::string levelName;
     std::int32_t levelCount = 0;
@@ -34,6 +34,11 @@ struct StoredEvent {
     std::optional<std::int32_t> time;   // whole seconds of the play
     std::optional<std::int32_t> progress;
     std::optional<std::int32_t> continueCount;
+
+    // skin_unlock only: the look bought, its price and the coins left.
+    std::optional<std::string> skinName;
+    std::optional<std::int32_t> price;
+    std::optional<std::int32_t> balanceAfter;
 };
 
 // One accepted POST: its events and the count of events the device dropped

@@ -4,6 +4,9 @@
 #include <map>
 
 #include "app/report/svg_chart.h"
+#include "engine/base/html_escape.h"
+
+using engine::EscapeHtml;
 
 namespace {
 

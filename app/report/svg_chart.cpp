@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/html_escape.h"
+
+using engine::EscapeHtml;
+
 namespace {
 
 std::string Number(double value, int decimals = 0) {
@@ -31,22 +35,6 @@ double NiceTop(double value) {
 }
 
 }  // namespace
-
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string RenderBarChart(const BarChart& chart) {
     const double width = 960, height = 260, left = 56, right = 12, top = 34, bottom = 64;

@@ -27,5 +27,3 @@ struct BarChart {
 // The chart as an <svg> element (its texts HTML-escaped).
 std::string RenderBarChart(const BarChart& chart);
 
-// `text` with &, <, >, " and ' escaped for HTML and SVG.
-std::string EscapeHtml(const std::string& text);

@@ -11,26 +11,13 @@
 
 #include "app/solve/catalogue.h"
 #include "app/solve/level_rules.h"
+#include "engine/base/html_escape.h"
 
 namespace solve {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string Fixed(double value, int digits) {
     char text[32];
@@ -101,7 +88,7 @@ std::string Chart(const std::vector<LevelProof>& proofs, const std::vector<std::
         svg << "<rect x='" << x(i) - step / 2 << "' y='" << top << "' width='" << step * static_cast<double>(j - i + 1)
             << "' height='" << height - bottom - top << "' fill='" << LocationColour(name) << "' opacity='0.08'/>";
         svg << "<text x='" << x(i) << "' y='" << top + 12 << "' font-size='12' fill='" << LocationColour(name) << "'>"
-            << Escape(name) << "</text>";
+            << engine::EscapeHtml(name) << "</text>";
         i = j + 1;
     }
     for (int d = 0; d <= static_cast<int>(maxD); d += 2)
@@ -121,9 +108,9 @@ std::string Chart(const std::vector<LevelProof>& proofs, const std::vector<std::
         bool broken = !p.Passed();
         for (const std::string& b : curveBroken)
             if (b.rfind(p.level.name + ":", 0) == 0) broken = true;
-        svg << "<a href='#" << Escape(p.level.name) << "'><circle cx='" << x(i) << "' cy='" << y(Difficulty(p))
+        svg << "<a href='#" << engine::EscapeHtml(p.level.name) << "'><circle cx='" << x(i) << "' cy='" << y(Difficulty(p))
             << "' r='4' fill='" << (broken ? "#d22" : LocationColour(SceneName(p.level.location))) << "'><title>"
-            << Escape(p.level.name) << ": " << Fixed(Difficulty(p), 2) << "</title></circle></a>";
+            << engine::EscapeHtml(p.level.name) << ": " << Fixed(Difficulty(p), 2) << "</title></circle></a>";
         if (p.level.number % 5 == 0 || i == 0)
             svg << "<text x='" << x(i) << "' y='" << height - bottom + 14 << "' font-size='10' text-anchor='middle'>"
                 << p.level.number << "</text>";
@@ -163,7 +150,7 @@ bool WriteReport(const std::string& file, const std::vector<LevelProof>& proofs,
     html << "<h2>Difficulty curve</h2>" << Chart(proofs, curveBroken);
     if (!curveBroken.empty()) {
         html << "<ul class='broken'>";
-        for (const std::string& b : curveBroken) html << "<li>" << Escape(b) << "</li>";
+        for (const std::string& b : curveBroken) html << "<li>" << engine::EscapeHtml(b) << "</li>";
         html << "</ul>";
     }
     html << "<h2>Table</h2><table><tr><th>#</th><th class='l'>level</th><th class='l'>location</th><th>limit</th>"
@@ -173,8 +160,8 @@ bool WriteReport(const std::string& file, const std::vector<LevelProof>& proofs,
         const Puzzle::Board& b = p.reading.board;
         const double share = p.search.fillings ? 100.0 * static_cast<double>(p.Won()) / static_cast<double>(p.search.fillings) : 0;
         html << "<tr" << (p.Passed() ? "" : " class='bad'") << "><td>" << p.level.number << "</td><td class='l'><a href='#"
-             << Escape(p.level.name) << "'>" << Escape(p.level.name) << "</a></td><td class='l'>"
-             << Escape(SceneName(p.level.location)) << "</td><td>" << p.level.exitLimit << "</td><td>" << b.snapPoints.size()
+             << engine::EscapeHtml(p.level.name) << "'>" << engine::EscapeHtml(p.level.name) << "</a></td><td class='l'>"
+             << engine::EscapeHtml(SceneName(p.level.location)) << "</td><td>" << p.level.exitLimit << "</td><td>" << b.snapPoints.size()
              << "</td><td>" << b.panel.size() << "</td><td>" << p.search.fillings << "</td><td>" << p.Won() << "</td><td>"
              << Fixed(share, 2) << "%</td><td>" << DesignedMet(p) << "</td><td>" << EssentialSolutions(p) << "</td><td>"
              << Fixed(Difficulty(p), 2) << "</td><td>" << (p.designedWins ? "yes" : "no") << "</td><td>" << p.search.unknown
@@ -183,20 +170,20 @@ bool WriteReport(const std::string& file, const std::vector<LevelProof>& proofs,
     html << "</table><h2>Levels</h2><div class='levels'>";
     for (const LevelProof& p : proofs) {
         const fs::path picture = folder / (p.level.name + ".png");
-        html << "<div class='level" << (p.Passed() ? "" : " bad") << "' id='" << Escape(p.level.name) << "'>";
+        html << "<div class='level" << (p.Passed() ? "" : " bad") << "' id='" << engine::EscapeHtml(p.level.name) << "'>";
         if (fs::exists(picture))
-            html << "<img alt='the own board of the level' src='" << Escape(folder.filename().string() + "/" + picture.filename().string())
+            html << "<img alt='the own board of the level' src='" << engine::EscapeHtml(folder.filename().string() + "/" + picture.filename().string())
                  << "'>";
         else
             html << "<div style='width:180px'>no picture: the level has no winning board of its own to show</div>";
-        html << "<div><h3>" << p.level.number << ". " << Escape(p.level.name) << " (" << Escape(SceneName(p.level.location))
+        html << "<div><h3>" << p.level.number << ". " << engine::EscapeHtml(p.level.name) << " (" << engine::EscapeHtml(SceneName(p.level.location))
              << ")</h3><dl><dt>difficulty</dt><dd>" << Fixed(Difficulty(p), 2) << "</dd><dt>blocks met</dt><dd>"
              << DesignedMet(p) << "</dd><dt>fillings</dt><dd>" << p.search.fillings << "</dd><dt>winning</dt><dd>" << p.Won()
              << "</dd><dt>exit limit</dt><dd>" << p.level.exitLimit << "</dd><dt>essential solutions</dt><dd>"
-             << EssentialSolutions(p) << "</dd><dt>replay code</dt><dd><code>" << Escape(DesignedCode(p)) << "</code></dd></dl>";
+             << EssentialSolutions(p) << "</dd><dt>replay code</dt><dd><code>" << engine::EscapeHtml(DesignedCode(p)) << "</code></dd></dl>";
         if (!p.failures.empty()) {
             html << "<ul class='broken'>";
-            for (const std::string& f : p.failures) html << "<li>" << Escape(f) << "</li>";
+            for (const std::string& f : p.failures) html << "<li>" << engine::EscapeHtml(f) << "</li>";
             html << "</ul>";
         }
         html << "</div></div>";

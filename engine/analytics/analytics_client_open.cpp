@@ -42,13 +42,11 @@ std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const Analyti
 #else
 
 std::unique_ptr<AnalyticsClient> AnalyticsClient::OpenInDataFolder(const AnalyticsConfig& config) {
-    // The install id first: events carried over from an old queue are stamped with it.
-    std::string installId = StoredInstallId();
     std::unique_ptr<AnalyticsQueue> queue;
     std::string where;
     try {
         std::filesystem::path folder = DataFolder::Path();
-        if (auto durable = SqliteAnalyticsQueue::Open(folder, installId)) {
+        if (auto durable = SqliteAnalyticsQueue::Open(folder)) {
             where = " in " + durable->File().string();
             queue = std::move(durable);
         }

@@ -86,9 +86,9 @@ public:
     // client's own copy of the counter then need not wait for the disk).
     virtual bool KeepsLastSequenceOnDisk() const { return false; }
 
-    // Does one bounded piece of background work (a durable queue carries
-    // over the queue file of older versions this way, a little per frame).
-    // Returns true while work remains.
+    // Does one bounded piece of background work, a little per frame, for a
+    // queue that has any (none of the queues here has). Returns true while
+    // work remains.
     virtual bool Step() { return false; }
 };
 

@@ -1,6 +1,10 @@
 #include "engine/analytics/curl_analytics_transport.h"
 
+// The calls go through the library's table below, never to the linker.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+
+#include <dlfcn.h>
 
 #include <cctype>
 #include <string_view>
@@ -11,11 +15,74 @@ namespace engine {
 
 namespace {
 
-// libcurl's global set-up, once per process, before the first request and
-// before the worker starts.
-bool CurlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+// libcurl, opened the first time a request is to be made. It brings some
+// thirty libraries of its own (TLS, name lookups, compression...): a game
+// that sends nothing, or has not sent yet, never maps them, which keeps them
+// out of its start-up time and memory.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    std::string failure;  // why the library cannot be used; empty when it can
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& function, std::string& failure) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    if (!function && failure.empty()) failure = std::string("it has no ") + name;
+    return function != nullptr;
+}
+
+// Opens the library and sets it up, once per process (the first caller
+// waits for it; later ones find it ready). The library stays open for the
+// rest of the run.
+const Curl& CurlLibrary() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.failure = std::string("libcurl could not be loaded: ") + (why ? why : "unknown reason");
+            return c;
+        }
+        std::string& f = c.failure;
+        Resolve(library, "curl_global_init", c.global_init, f);
+        Resolve(library, "curl_easy_init", c.easy_init, f);
+        Resolve(library, "curl_easy_setopt", c.easy_setopt, f);
+        Resolve(library, "curl_easy_getinfo", c.easy_getinfo, f);
+        Resolve(library, "curl_easy_strerror", c.easy_strerror, f);
+        Resolve(library, "curl_easy_cleanup", c.easy_cleanup, f);
+        Resolve(library, "curl_multi_init", c.multi_init, f);
+        Resolve(library, "curl_multi_add_handle", c.multi_add_handle, f);
+        Resolve(library, "curl_multi_remove_handle", c.multi_remove_handle, f);
+        Resolve(library, "curl_multi_perform", c.multi_perform, f);
+        Resolve(library, "curl_multi_info_read", c.multi_info_read, f);
+        Resolve(library, "curl_multi_poll", c.multi_poll, f);
+        Resolve(library, "curl_multi_wakeup", c.multi_wakeup, f);
+        Resolve(library, "curl_multi_cleanup", c.multi_cleanup, f);
+        Resolve(library, "curl_slist_append", c.slist_append, f);
+        Resolve(library, "curl_slist_free_all", c.slist_free_all, f);
+        if (!f.empty()) {
+            f = "libcurl could not be used (" + f + ")";
+        } else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            f = "libcurl could not be set up";
+        }
+        return c;
+    }();
+    return curl;
 }
 
 // The collector's answer body is not used; reading it keeps the connection sound.
@@ -53,7 +120,6 @@ CURLM* Multi(void* multi) {
 CurlAnalyticsTransport::CurlAnalyticsTransport(std::string url, std::string apiKey,
                                                std::chrono::milliseconds timeout)
     : url_(std::move(url)), apiKey_(std::move(apiKey)), timeout_(timeout) {
-    if (CurlReady()) multi_ = curl_multi_init();
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -61,11 +127,12 @@ CurlAnalyticsTransport::~CurlAnalyticsTransport() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        // A request under way waits in the multi handle: woken, it sees the stop.
+        if (multi_) CurlLibrary().multi_wakeup(Multi(multi_));
     }
     wake_.notify_one();
-    if (multi_) curl_multi_wakeup(Multi(multi_));
     worker_.join();
-    if (multi_) curl_multi_cleanup(Multi(multi_));
+    if (multi_) CurlLibrary().multi_cleanup(Multi(multi_));
 }
 
 std::unique_ptr<CurlAnalyticsTransport> CurlAnalyticsTransport::FromConfig(const AnalyticsConfig& config) {
@@ -111,6 +178,11 @@ void CurlAnalyticsTransport::Work() {
         std::string body = std::move(*request_);
         request_.reset();
         lock.unlock();
+        // The library is opened by the first request, here and not on the game's thread.
+        const Curl& curl = CurlLibrary();
+        lock.lock();
+        if (!multi_ && curl.failure.empty()) multi_ = curl.multi_init();
+        lock.unlock();
         AnalyticsResponse response = Post(body);
         lock.lock();
         response_ = std::move(response);
@@ -120,46 +192,47 @@ void CurlAnalyticsTransport::Work() {
 
 AnalyticsResponse CurlAnalyticsTransport::Post(const std::string& body) {
     AnalyticsResponse response;
-    if (!multi_) {
-        response.error = url_ + " could not be reached (libcurl could not be set up)";
+    const Curl& c = CurlLibrary();
+    if (!c.failure.empty() || !multi_) {
+        response.error = url_ + " could not be reached (" + (c.failure.empty() ? "libcurl could not be set up" : c.failure) + ")";
         return response;
     }
-    CURL* curl = curl_easy_init();
+    CURL* curl = c.easy_init();
     if (!curl) {
         response.error = url_ + " could not be reached (libcurl could not make a request)";
         return response;
     }
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!apiKey_.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + apiKey_).c_str());
+    curl_slist* headers = c.slist_append(nullptr, "Content-Type: application/json");
+    if (!apiKey_.empty()) headers = c.slist_append(headers, ("Authorization: Bearer " + apiKey_).c_str());
     long timeoutMs = static_cast<long>(timeout_.count());
-    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+    c.easy_setopt(curl, CURLOPT_URL, url_.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfter);
+    c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    c.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    c.easy_setopt(curl, CURLOPT_POST, 1L);
+    c.easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    c.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    c.easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
+    c.easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfter);
 
     CURLcode result = CURLE_OK;
     bool done = false;
-    curl_multi_add_handle(Multi(multi_), curl);
+    c.multi_add_handle(Multi(multi_), curl);
     while (!done) {
         int running = 0;
-        if (curl_multi_perform(Multi(multi_), &running) != CURLM_OK) {
+        if (c.multi_perform(Multi(multi_), &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+        while (CURLMsg* message = c.multi_info_read(Multi(multi_), &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
                 result = message->data.result;
                 done = true;
@@ -173,19 +246,19 @@ AnalyticsResponse CurlAnalyticsTransport::Post(const std::string& body) {
                 break;
             }
         }
-        curl_multi_poll(Multi(multi_), nullptr, 0, 1000, nullptr);
+        c.multi_poll(Multi(multi_), nullptr, 0, 1000, nullptr);
     }
     if (result == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     } else {
         response.retryAfter.clear();
-        response.error = url_ + " could not be reached (" + curl_easy_strerror(result) + ")";
+        response.error = url_ + " could not be reached (" + c.easy_strerror(result) + ")";
     }
-    curl_multi_remove_handle(Multi(multi_), curl);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    c.multi_remove_handle(Multi(multi_), curl);
+    c.easy_cleanup(curl);
+    c.slist_free_all(headers);
     return response;
 }
 

@@ -12,7 +12,10 @@
 // and joins the worker.
 //
 // The worker is the engine's only thread: it runs libcurl and touches
-// nothing else. Native builds only; the browser build delivers through fetch.
+// nothing else. libcurl is opened by the worker at the first request (not
+// linked), so a game that has sent nothing yet has not loaded it; when it
+// cannot be loaded, every delivery is answered as not reached, with the
+// reason. Native builds only; the browser build delivers through fetch.
 
 #include <chrono>
 #include <condition_variable>
@@ -53,7 +56,7 @@ private:
     const std::string url_;
     const std::string apiKey_;
     const std::chrono::milliseconds timeout_;
-    void* multi_ = nullptr;  // CURLM*, made and woken here, driven by the worker
+    void* multi_ = nullptr;  // CURLM*, made by the worker at its first request (under mutex_), woken on stop
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,12 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
-#include "engine/analytics/uuid.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/storage/bad_file.h"
@@ -30,10 +27,6 @@ constexpr const char* kCountKey = "count";
 constexpr const char* kBytesKey = "bytes";
 constexpr const char* kDroppedKey = "dropped";
 constexpr const char* kLastSequenceKey = "last_sequence";
-// How far the old queue file was carried over; present only while it is.
-constexpr const char* kLegacyOffsetKey = "legacy_offset";
-// How many damaged lines the carrying over met so far (for its one warning).
-constexpr const char* kLegacyDamagedKey = "legacy_damaged";
 
 // A file that cannot be opened as our queue: a damaged one, or one whose
 // tables are not ours (SQLITE_ERROR while opening means another schema).
@@ -41,63 +34,25 @@ bool NotAQueue(const SqliteFailure& failure) {
     return failure.Damaged() || failure.PrimaryCode() == SQLITE_ERROR;
 }
 
-// The first `limit` bytes of `file`, or nothing when it cannot be read.
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
-
 std::string Events(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " event" : " events");
 }
 
-std::string Lines(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
 }  // namespace
 
-// The old queue file being carried over.
-struct SqliteAnalyticsQueue::Legacy {
-    std::filesystem::path path;
-    std::FILE* file = nullptr;
-    std::uint64_t size = 0;
-    std::uint64_t sentThrough = 0;
-    // Counting the lines before the newest kMaxBytes, up to the first line
-    // break at or after `skipEnd`.
-    bool skipping = false;
-    std::uint64_t skipEnd = 0;
-    std::uint64_t skippedLines = 0;
-    // Where the next read starts, and where the line being read began.
-    std::uint64_t offset = 0;
-    LegacyQueueReader reader;
-    std::size_t carried = 0;
-    std::size_t damagedLines = 0;
-    std::string firstDamage;
-
-    ~Legacy() {
-        if (file) std::fclose(file);
-    }
-};
-
-SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path folder, std::string installId,
-                                           AnalyticsQueueLimits limits)
-    : folder_(std::move(folder)), file_(folder_ / kFileName), installId_(std::move(installId)), limits_(limits) {}
+SqliteAnalyticsQueue::SqliteAnalyticsQueue(std::filesystem::path file, AnalyticsQueueLimits limits)
+    : file_(std::move(file)), limits_(limits) {}
 
 SqliteAnalyticsQueue::~SqliteAnalyticsQueue() {
-    legacy_.reset();
+    // The last fold ends first; closing then folds in the rest and syncs it.
+    writer_.reset();
+    fold_.Close();
     CloseDatabase();
 }
 
 std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::filesystem::path& folder,
-                                                                 std::string installId,
                                                                  AnalyticsQueueLimits limits) {
-    std::unique_ptr<SqliteAnalyticsQueue> queue(new SqliteAnalyticsQueue(folder, std::move(installId), limits));
+    std::unique_ptr<SqliteAnalyticsQueue> queue(new SqliteAnalyticsQueue(folder / kFileName, limits));
     try {
         queue->OpenDatabase();
     } catch (const SqliteFailure& failure) {
@@ -127,13 +82,6 @@ std::unique_ptr<SqliteAnalyticsQueue> SqliteAnalyticsQueue::Open(const std::file
             return nullptr;
         }
     }
-    try {
-        queue->StartLegacy();
-    } catch (const SqliteFailure& failure) {
-        queue->legacy_.reset();
-        Log::Warning("Analytics: could not look at the old queue in " + queue->folder_.string() + " (" +
-                     failure.what() + "); it is carried over in a later run.");
-    }
     return queue;
 }
 
@@ -141,9 +89,10 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     db_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
     // Reading the journal mode reads the header: garbage fails here.
     db_.UseWriteAheadLog();
-    db_.SetCommitsWaitForDisk(true);
-    // Small checkpoints (256 KB of log), so that none takes a frame's time.
-    db_.Exec("PRAGMA wal_autocheckpoint=64");
+    // A commit waits for the log's write only (a killed game loses nothing);
+    // the log is folded in, and synced, off the game's thread (FoldIfDue).
+    db_.SetCommitsWaitForDisk(false);
+    sqlite3_wal_hook(db_.Handle(), &SqliteAnalyticsQueue::NoteLogFrames, this);
     db_.Transaction([&] { db_.Exec(kSchema); });
     insert_ = db_.Prepare("INSERT INTO events (size, json) VALUES (?1, ?2)", true);
     oldest_ = db_.Prepare("SELECT position, size, json FROM events ORDER BY position LIMIT ?1", true);
@@ -151,7 +100,6 @@ void SqliteAnalyticsQueue::OpenDatabase() {
     getMeta_ = db_.Prepare("SELECT value FROM meta WHERE key = ?1", true);
     setMeta_ =
         db_.Prepare("INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", true);
-    deleteMeta_ = db_.Prepare("DELETE FROM meta WHERE key = ?1", true);
     // The counters beside the events, so that opening never reads the events.
     count_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kCountKey, 0)));
     bytes_ = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kBytesKey, 0)));
@@ -210,7 +158,6 @@ void SqliteAnalyticsQueue::CloseDatabase() {
     remove_ = {};
     getMeta_ = {};
     setMeta_ = {};
-    deleteMeta_ = {};
     db_.Close();
 }
 
@@ -223,10 +170,6 @@ std::int64_t SqliteAnalyticsQueue::Meta(const char* key, std::int64_t otherwise)
 
 void SqliteAnalyticsQueue::SetMeta(const char* key, std::int64_t value) {
     setMeta_.BindText(1, key).BindInt64(2, value).Run();
-}
-
-void SqliteAnalyticsQueue::DeleteMeta(const char* key) {
-    deleteMeta_.BindText(1, key).Run();
 }
 
 void SqliteAnalyticsQueue::SaveCounters() {
@@ -256,7 +199,33 @@ bool SqliteAnalyticsQueue::Transaction(const char* what, Body&& body) {
         return false;
     }
     writeFailing_ = false;
+    FoldIfDue();
     return true;
+}
+
+int SqliteAnalyticsQueue::NoteLogFrames(void* queue, sqlite3*, const char*, int frames) {
+    static_cast<SqliteAnalyticsQueue*>(queue)->logFrames_ = frames;
+    return SQLITE_OK;
+}
+
+void SqliteAnalyticsQueue::FoldIfDue() {
+    if (writer_) {
+        for (const std::string& failure : writer_->TakeFailures()) {
+            Log::Warning("Analytics: the log of " + file_.string() + " could not be folded into it (" + failure +
+                         "); it is tried again later, and nothing is lost.");
+        }
+    }
+    if (logFrames_ < kFoldFrames || (writer_ && writer_->Busy())) return;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>();
+    logFrames_ = 0;
+    writer_->Post([this] {
+        if (!fold_.IsOpen()) {
+            fold_.Open(file_, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
+            fold_.SetCheckpointOnClose(false);  // the game's connection folds the rest when it closes
+            fold_.SetCommitsWaitForDisk(false);  // the log synced before the fold, the file after
+        }
+        fold_.FoldLog();
+    });
 }
 
 void SqliteAnalyticsQueue::InsertEvent(std::string_view json) {
@@ -366,193 +335,12 @@ void SqliteAnalyticsQueue::Remove(const Batch& batch, bool delivered) {
 }
 
 void SqliteAnalyticsQueue::Clear() {
-    if (legacy_) {
-        legacy_.reset();
-        std::error_code ignored;
-        std::filesystem::remove(folder_ / kLegacyEventsFileName, ignored);
-        std::filesystem::remove(folder_ / kLegacySentFileName, ignored);
-    }
     Transaction("empty the queue", [&] {
         db_.Exec("DELETE FROM events");
-        DeleteMeta(kLegacyOffsetKey);
-        DeleteMeta(kLegacyDamagedKey);
         count_ = 0;
         bytes_ = 0;
         dropped_ = 0;
     });
-}
-
-// ---- Carrying over the old queue file ----
-
-void SqliteAnalyticsQueue::StartLegacy() {
-    std::filesystem::path path = folder_ / kLegacyEventsFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        if (db_.IsOpen() && Meta(kLegacyOffsetKey, -1) >= 0) {
-            Transaction("finish carrying over", [&] {
-                DeleteMeta(kLegacyOffsetKey);
-                DeleteMeta(kLegacyDamagedKey);
-            });
-        }
-        return;
-    }
-    auto legacy = std::make_unique<Legacy>();
-    legacy->path = path;
-    legacy->size = std::filesystem::file_size(path, error);
-    legacy->file = error ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!legacy->file) {
-        Log::Warning("Analytics: could not read " + path.string() +
-                     "; the events in it are left alone and not sent in this run.");
-        return;
-    }
-    std::filesystem::path sentPath = folder_ / kLegacySentFileName;
-    if (std::filesystem::exists(sentPath, error)) {
-        std::optional<std::string> text = ReadSmallFile(sentPath, 4096);
-        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (json.is_object() && json.contains("sentThrough") && json["sentThrough"].is_number_unsigned()) {
-            legacy->sentThrough = json["sentThrough"].get<std::uint64_t>();
-        } else {
-            Log::Warning("Analytics: " + sentPath.string() +
-                         " could not be read; the events of the old queue are all sent, some perhaps again.");
-        }
-    }
-    std::int64_t offset = Meta(kLegacyOffsetKey, -1);
-    if (offset >= 0) {
-        legacy->offset = std::min<std::uint64_t>(static_cast<std::uint64_t>(offset), legacy->size);
-        legacy->damagedLines = static_cast<std::size_t>(std::max<std::int64_t>(0, Meta(kLegacyDamagedKey, 0)));
-    } else if (legacy->size > limits_.maxBytes) {
-        legacy->skipping = true;
-        legacy->skipEnd = legacy->size - limits_.maxBytes;
-    }
-    legacy_ = std::move(legacy);
-}
-
-bool SqliteAnalyticsQueue::Step() {
-    if (!legacy_) return false;
-    // The pieces need not wait for the disk: a piece lost with the machine's
-    // power is lost with its progress mark, and is read again from the old
-    // file, which stays until the end. Killing the process loses nothing.
-    bool more = false;
-    if (db_.IsOpen()) {
-        try {
-            db_.SetCommitsWaitForDisk(false);
-            more = StepLegacy();
-            db_.SetCommitsWaitForDisk(true);
-        } catch (const SqliteFailure&) {
-            // A pragma that fails leaves the pieces as they were committed.
-        }
-    }
-    if (!more) FinishLegacy();
-    return legacy_ != nullptr;
-}
-
-// One bounded piece; false once the whole file is read.
-bool SqliteAnalyticsQueue::StepLegacy() {
-    Legacy& legacy = *legacy_;
-    if (std::fseek(legacy.file, static_cast<long>(legacy.offset), SEEK_SET) != 0) return false;
-    std::size_t pieceSize = legacy.skipping ? kLegacySkipPieceBytes : kLegacyPieceBytes;
-    std::string piece(pieceSize, '\0');
-    std::size_t got = std::fread(piece.data(), 1, pieceSize, legacy.file);
-    piece.resize(got);
-    bool atEnd = got < pieceSize || legacy.offset + got >= legacy.size;
-
-    if (legacy.skipping) {
-        // Count every line break before skipEnd, then go on to the first one at or after it.
-        std::size_t scanned = 0;
-        for (; scanned < piece.size(); ++scanned) {
-            if (piece[scanned] != '\n') continue;
-            ++legacy.skippedLines;
-            if (legacy.offset + scanned >= legacy.skipEnd) {
-                ++scanned;
-                legacy.skipping = false;
-                break;
-            }
-        }
-        legacy.offset += scanned;
-        if (!legacy.skipping || atEnd) {
-            if (legacy.skipping && !piece.empty() && piece.back() != '\n') ++legacy.skippedLines;
-            legacy.skipping = false;
-            std::uint64_t skipped = legacy.skippedLines, offset = legacy.offset;
-            Transaction("carry over the old queue", [&] {
-                dropped_ += skipped;
-                SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(offset));
-            });
-        }
-        return legacy.offset < legacy.size;
-    }
-
-    LegacyQueueRead read = legacy.reader.Feed(piece);
-    std::uint64_t readTo = legacy.offset + got;
-    if (atEnd) {
-        LegacyQueueRead last = legacy.reader.Finish();
-        if (read.damagedLines == 0) read.firstDamage = last.firstDamage;
-        read.damagedLines += last.damagedLines;
-        for (auto& event : last.events) read.events.push_back(std::move(event));
-    }
-    // Committed progress stands at the start of the line being read.
-    std::uint64_t lineStart = readTo - legacy.reader.HeldBytes();
-    bool saved = Transaction("carry over the old queue", [&] {
-        CarryOver(read);
-        SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(atEnd ? legacy.size : lineStart));
-        SetMeta(kLegacyDamagedKey, static_cast<std::int64_t>(legacy.damagedLines + read.damagedLines));
-    });
-    if (!saved) return false;  // warned; the rest waits for the next run
-    if (legacy.firstDamage.empty()) legacy.firstDamage = read.firstDamage;
-    legacy.damagedLines += read.damagedLines;
-    legacy.offset = readTo;
-    return !atEnd;
-}
-
-void SqliteAnalyticsQueue::CarryOver(const LegacyQueueRead& read) {
-    for (const AnalyticsEvent& old : read.events) {
-        if (old.sequence <= legacy_->sentThrough) continue;  // delivered before
-        AnalyticsEvent event = old;
-        if (!IsUuidV4(event.id)) event.id = NewUuidV4();
-        if (event.installId.empty()) event.installId = installId_;
-        InsertEvent(event.ToJsonLine());
-        lastSequence_ = std::max(lastSequence_, event.sequence);
-        ++legacy_->carried;
-    }
-    TrimToBounds();
-}
-
-void SqliteAnalyticsQueue::FinishLegacy() {
-    std::unique_ptr<Legacy> legacy = std::move(legacy_);
-    bool complete = legacy->offset >= legacy->size && !legacy->skipping;
-    std::fclose(legacy->file);
-    legacy->file = nullptr;
-    if (!complete) return;  // a read or a write failed: the rest is carried over in a later run
-    // A synced commit puts every piece on the disk before the old file goes.
-    std::uint64_t size = legacy->size;
-    if (!Transaction("finish carrying over", [&] { SetMeta(kLegacyOffsetKey, static_cast<std::int64_t>(size)); })) {
-        return;
-    }
-    std::error_code error;
-    std::filesystem::remove(legacy->path, error);
-    std::filesystem::remove(folder_ / kLegacySentFileName, error);
-    std::filesystem::path temporary = folder_ / kLegacySentFileName;
-    temporary += ".tmp";
-    std::filesystem::remove(temporary, error);
-    // Forget the progress only once the file is gone, so that it is never read twice.
-    if (!std::filesystem::exists(legacy->path, error)) {
-        Transaction("finish carrying over", [&] {
-            DeleteMeta(kLegacyOffsetKey);
-            DeleteMeta(kLegacyDamagedKey);
-        });
-    }
-    std::string skipped = legacy->skippedLines == 0
-                              ? ""
-                              : "; the " + Lines(legacy->skippedLines) + " before its newest " +
-                                    std::to_string(limits_.maxBytes / 1024) +
-                                    " KB were not read and are counted as dropped";
-    Log::Info("Analytics: carried " + Events(legacy->carried) + " over from " + legacy->path.string() + skipped +
-              ".");
-    if (legacy->damagedLines > 0) {
-        std::string first = legacy->firstDamage.empty() ? "" : " (the first: " + legacy->firstDamage + ")";
-        Log::Warning("Analytics: " + legacy->path.string() + " held " + Lines(legacy->damagedLines) +
-                     (legacy->damagedLines == 1 ? " that is not a readable event" : " that are not readable events") + first +
-                     "; they were skipped.");
-    }
 }
 
 }  // namespace engine

@@ -42,6 +42,10 @@ public:
     // its first play while the game runs costs no more than any later one.
     // Optional; playing a clip that was never prepared must work as well.
     virtual void Prepare(const AudioClip& /*clip*/) {}
+    // True when the backend plays clips' samples; false for one that only
+    // notes what plays and for how long, for which clips are loaded with
+    // their lengths alone (see RegisterAudioAssets).
+    virtual bool PlaysSamples() const { return false; }
     // Holds every sound where it is while the game is paused (a minimised
     // window), and lets them go on from there. Optional.
     virtual void SetPaused(bool /*paused*/) {}

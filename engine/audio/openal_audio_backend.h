@@ -37,6 +37,7 @@ public:
     void Stop(ObjectId source) override;
     // Hands the clip's samples to the device now (see AudioBackend::Prepare).
     void Prepare(const AudioClip& clip) override;
+    bool PlaysSamples() const override { return true; }
     // Pauses the sources that play and, on resume, those only.
     void SetPaused(bool paused) override;
 

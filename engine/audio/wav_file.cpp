@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/audio/late_sound.h"
 #include "engine/audio/ogg_vorbis_file.h"
 #include "engine/data/assets.h"
@@ -25,7 +26,7 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 
 }  // namespace
 
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b) {
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b, bool withSamples) {
     auto fail = [&](const std::string& why) { return DataError(path, "", "not a WAV file that can be played: " + why); };
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         throw fail("no RIFF WAVE header");
@@ -51,6 +52,11 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
             if (!haveFormat) throw fail("the samples come before their format");
             std::size_t count = size / (bits / 8);
             count -= count % static_cast<std::size_t>(channels);
+            if (!withSamples) {
+                // The length a clip of these samples has (AudioClip's own formula).
+                const double frames = static_cast<double>(count / static_cast<std::size_t>(channels));
+                return std::make_unique<AudioClip>(path, static_cast<float>(frames / rate));
+            }
             std::vector<std::int16_t> samples(count);
             if (bits == 16) {
                 for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(b, body + 2 * i));
@@ -65,17 +71,18 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
     throw fail(haveFormat ? "there is no data chunk" : "there is no format chunk");
 }
 
-std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::string& bytes) {
+std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::string& bytes, bool withSamples) {
     // The bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
     if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
-    return DecodeWav(path, bytes);
+    return DecodeWav(path, bytes, withSamples);
 }
 
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
         const std::string bytes = Project::ReadText(path);
         if (IsLateSoundStandIn(bytes)) return LoadLateSoundStandIn(path, bytes);
-        return DecodeSound(path, bytes);
+        AudioSystem* audio = AudioSystem::CurrentOrNull();
+        return DecodeSound(path, bytes, audio && audio->Backend().PlaysSamples());
     });
 }
 

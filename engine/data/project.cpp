@@ -1,9 +1,13 @@
 #include "engine/data/project.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/data/data_error.h"
@@ -49,13 +53,65 @@ void Project::SetRoot(fs::path root) { Override() = std::move(root); }
 fs::path Project::Resolve(std::string_view projectPath) { return Root() / fs::path(std::string(projectPath)); }
 
 std::string Project::ReadText(std::string_view projectPath) {
-    std::ifstream in(Resolve(projectPath), std::ios::binary);
-    if (!in) throw DataError(std::string(projectPath), "", "the file cannot be opened; check that it is packaged");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw DataError(std::string(projectPath), "", "the file cannot be read");
-    return text.str();
+    const fs::path file = Resolve(projectPath);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DataError(std::string(projectPath), "", "the file cannot be opened; check that it is packaged");
+    // One read of the file's size into the string itself (the size is a hint:
+    // the file may grow or shrink while it is read).
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw DataError(std::string(projectPath), "", "the file cannot be read");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
 }
+
+namespace {
+
+// Adds the regular files under `dir` (a file system path ending in '/'),
+// as `prefix` followed by their path below `dir`, whose names end with
+// `extension`. Symbolic links to files count; links to folders are not
+// followed (as a recursive directory iterator does by default). Folders that
+// cannot be read are skipped.
+void AddFiles(const std::string& dir, const std::string& prefix, std::string_view extension,
+              std::vector<std::string>& out) {
+    DIR* stream = ::opendir(dir.c_str());
+    if (!stream) return;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            const std::string full = dir + std::string(name);
+            struct stat info {};
+            if (::lstat(full.c_str(), &info) != 0) continue;
+            const bool link = S_ISLNK(info.st_mode);
+            if (link && ::stat(full.c_str(), &info) != 0) continue;
+            type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) && !link ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            AddFiles(dir + std::string(name) + "/", prefix + std::string(name) + "/", extension, out);
+        } else if (type == DT_REG && name.size() >= extension.size() &&
+                   name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+            out.push_back(prefix + std::string(name));
+        }
+    }
+    ::closedir(stream);
+}
+
+}  // namespace
 
 std::vector<std::string> Project::ListFiles(std::string_view folder, std::string_view extension) {
     std::vector<std::string> out;
@@ -67,15 +123,9 @@ std::vector<std::string> Project::ListFiles(std::string_view folder, std::string
     // call to make it relative.
     std::string prefix = fs::path(std::string(folder)).lexically_normal().generic_string();
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    const std::size_t below = dir.native().size() + (dir.native().ends_with('/') ? 0 : 1);
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string& full = it->path().native();
-        if (full.size() < below + extension.size() ||
-            full.compare(full.size() - extension.size(), extension.size(), extension) != 0)
-            continue;
-        out.push_back(prefix + full.substr(below));
-    }
+    std::string start = dir.native();
+    if (!start.ends_with('/')) start += '/';
+    AddFiles(start, prefix, extension, out);
     std::sort(out.begin(), out.end());
     return out;
 }

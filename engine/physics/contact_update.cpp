@@ -23,6 +23,19 @@ void Erase(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
 
 }  // namespace
 
+namespace {
+
+// A partner list is never left full: it grows at the link that fills it, so
+// that the next link finds room. The links between a shape and its still
+// neighbours are made while a level loads, so the room they leave is what a
+// moving shape's first contact with it uses, without allocating mid-play.
+void AddPartner(std::vector<std::uint32_t>& partners, std::uint32_t slot) {
+    partners.push_back(slot);
+    if (partners.size() == partners.capacity()) partners.reserve(partners.size() + ShapeRecord::kReservedPartners);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Unlink(std::uint32_t a, std::uint32_t b) {
     Erase(records[a].partners, b);
     Erase(records[b].partners, a);
@@ -107,8 +120,8 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
         if (!Has(meeting, record.partners[i])) Unlink(slot, record.partners[i]);
     for (std::size_t i = firstEvent; i < events.size(); ++i) {
         const std::uint32_t other = events[i].b.index;
-        record.partners.push_back(other);
-        records[other].partners.push_back(slot);
+        AddPartner(record.partners, other);
+        AddPartner(records[other].partners, slot);
     }
 }
 

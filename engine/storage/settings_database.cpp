@@ -237,6 +237,12 @@ std::optional<std::string> SettingsDatabase::Checkpoint() {
 }
 
 std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::path& target) {
+    std::string image;
+    if (auto failure = TakeImage(image)) return failure;
+    return WriteImage(target, image);
+}
+
+std::optional<std::string> SettingsDatabase::TakeImage(std::string& out) {
     if (!db_.IsOpen()) return std::string("no settings file is open");
     // The image a reader sees now: the file with the log's committed pages folded in.
     sqlite3_int64 size = 0;
@@ -247,7 +253,29 @@ std::optional<std::string> SettingsDatabase::BackUpTo(const std::filesystem::pat
     // header bytes 18 and 19 name the journal kind, 1 being a rollback journal.
     image.get()[18] = 1;
     image.get()[19] = 1;
-    return WriteFileAndSync(target, image.get(), static_cast<std::size_t>(size));
+    out.assign(reinterpret_cast<const char*>(image.get()), static_cast<std::size_t>(size));
+    return std::nullopt;
+}
+
+std::optional<std::string> SettingsDatabase::WriteImage(const std::filesystem::path& target, const std::string& image) {
+    return WriteFileAndSync(target, reinterpret_cast<const unsigned char*>(image.data()), image.size());
+}
+
+std::optional<std::string> SettingsDatabase::FoldLogOf(const std::filesystem::path& file, SqliteConnection& fold) {
+    try {
+        if (!fold.IsOpen()) {
+            fold.Open(file, {.busyTimeoutMilliseconds = kBusyTimeoutMilliseconds});
+            // This connection only folds: closing it must leave the log to the writing one.
+            fold.SetCheckpointOnClose(false);
+            // The log is synced before its pages are copied, the file after.
+            fold.SetCommitsWaitForDisk(false);
+        }
+        fold.FoldLog();
+        return std::nullopt;
+    } catch (const SqliteFailure& failure) {
+        fold.Close();
+        return std::string(failure.what());
+    }
 }
 
 }  // namespace engine

@@ -80,6 +80,26 @@ public:
     // journal, written in one go and synced to disk. Returns nothing on success, or
     // the reason of the failure.
     std::optional<std::string> BackUpTo(const std::filesystem::path& target);
+    // The image BackUpTo writes, taken now (the file with the log's committed
+    // pages folded in, a file of its own): a few pages read, no disk write.
+    // Returns the reason of the failure, or nothing with `image` filled.
+    std::optional<std::string> TakeImage(std::string& image);
+    // Writes `image` to `target` (created or replaced) and syncs it.
+    static std::optional<std::string> WriteImage(const std::filesystem::path& target, const std::string& image);
+
+    // True when commits wait for no disk (a write-ahead log keeps the file
+    // sound without): the store then makes its writes reach the disk at its
+    // own sync points (see FoldLogOf).
+    bool CommitsCanSkipTheDisk() const { return writeAheadLog_; }
+
+    // Folds the write-ahead log of `file` into it through `fold`, a
+    // connection of the caller's own (opened here when closed), without
+    // waiting for the file's other connections: the log is synced, its
+    // committed pages are copied into the file and the file is synced. Made
+    // for a thread of its own, beside the connection that writes. Returns
+    // nothing on success, or the reason of the failure (nothing is lost then:
+    // the log keeps what it holds).
+    static std::optional<std::string> FoldLogOf(const std::filesystem::path& file, SqliteConnection& fold);
 
 private:
     void CheckIntegrity();

@@ -107,6 +107,7 @@ void SqliteConnection::Open(const std::filesystem::path& file, const SqliteOpenO
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMilliseconds);
+    busyTimeoutMilliseconds_ = options.busyTimeoutMilliseconds;
 }
 
 void SqliteConnection::Close() {
@@ -162,6 +163,19 @@ void SqliteConnection::SetCommitsWaitForDisk(bool wait) {
 
 void SqliteConnection::SetCheckpointOnClose(bool checkpoint) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checkpoint ? 0 : 1, nullptr);
+}
+
+void SqliteConnection::FoldLog() {
+    int logFrames = 0, foldedFrames = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+    if (rc != SQLITE_OK) throw SqliteFailure::Of(db_, rc);
+    if (logFrames <= 0 || foldedFrames < logFrames) return;
+    // Everything is folded: the log starts again from its beginning, unless
+    // another connection is writing this moment (then the next fold does it).
+    sqlite3_busy_timeout(db_, 0);
+    rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) throw SqliteFailure::Of(db_, rc);
 }
 
 void SqliteConnection::Begin() {

@@ -129,6 +129,13 @@ public:
     // Whether closing folds the write-ahead log into the file. Off while a
     // file is not accepted yet, so that a refused file is kept as found.
     void SetCheckpointOnClose(bool checkpoint);
+    // Folds the committed pages of the write-ahead log into the file without
+    // waiting for the file's other connections (they may go on writing; a
+    // page they are writing stays in the log for the next fold). With
+    // commits that do not wait for the disk, the log is synced first and the
+    // file after: the two syncs that make everything folded durable. Throws
+    // SqliteFailure; nothing is lost then (the log keeps what it holds).
+    void FoldLog();
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT. When anything in it or
     // the commit throws, the transaction is rolled back and the exception
@@ -155,6 +162,7 @@ private:
     sqlite3* db_ = nullptr;
     SqliteStatement begin_, commit_, rollback_, syncFull_, syncNormal_;
     std::optional<bool> commitsWaitForDisk_;
+    int busyTimeoutMilliseconds_ = 0;
 };
 
 }  // namespace engine

@@ -27,11 +27,18 @@ std::string ChangeName(std::string_view key, const std::optional<SettingValue>& 
 
 SqliteSettingsBackend::SqliteSettingsBackend(std::filesystem::path file) : file_(std::move(file)) {
     OpenFile();
+    if (database_.IsOpen()) writer_ = std::make_unique<BackgroundWriter>();
 }
 
 SqliteSettingsBackend::SqliteSettingsBackend(InMemoryOnly) {}
 
 SqliteSettingsBackend::~SqliteSettingsBackend() {
+    if (writer_) {
+        writer_->Drain();
+        ReportFromDisk();
+        writer_.reset();
+        fold_.Close();
+    }
     if (unsaved_.empty() || !database_.IsOpen()) return;
     std::vector<SettingChange> changes;
     std::string names;
@@ -143,15 +150,20 @@ void SqliteSettingsBackend::RestoreLastGoodOverNothing(SettingsDatabase::OpenRes
     opened = database_.Open(file_);
 }
 
-std::optional<std::string> SqliteSettingsBackend::LowerProgress(const LastGoodRule& rule) const {
+std::optional<std::string> SqliteSettingsBackend::LowerProgress(const LastGoodRule& rule) {
     if (rule.progressResetOnPurpose || rule.progressKeys.empty()) return std::nullopt;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(LastGoodFile(), error)) return std::nullopt;
-    SettingsDatabase::OpenResult last = SettingsDatabase::Read(LastGoodFile());
-    if (last.status != SettingsDatabase::OpenStatus::Open) return std::nullopt;  // nothing sound to keep
+    if (!lastGood_) {
+        // Read once a run; from then on the store knows what it asked the copy to hold.
+        lastGood_.emplace();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(LastGoodFile(), error)) {
+            SettingsDatabase::OpenResult last = SettingsDatabase::Read(LastGoodFile());
+            if (last.status == SettingsDatabase::OpenStatus::Open) lastGood_ = std::move(last.values);
+        }  // else nothing sound to keep
+    }
     for (const std::string& key : rule.progressKeys) {
-        auto kept = last.values.find(key);
-        if (kept == last.values.end() || !std::holds_alternative<int>(kept->second)) continue;
+        auto kept = lastGood_->find(key);
+        if (kept == lastGood_->end() || !std::holds_alternative<int>(kept->second)) continue;
         auto now = values_.find(key);
         const bool nowInt = now != values_.end() && std::holds_alternative<int>(now->second);
         if (nowInt && std::get<int>(now->second) >= std::get<int>(kept->second)) continue;
@@ -162,42 +174,80 @@ std::optional<std::string> SqliteSettingsBackend::LowerProgress(const LastGoodRu
 }
 
 bool SqliteSettingsBackend::KeepLastGood(const LastGoodRule& rule) {
+    ReportFromDisk();
     if (!database_.IsOpen() || !unsaved_.empty()) {
         Log::Warning("Stored settings: no copy of " + file_.string() + " was kept: " +
                      (database_.IsOpen() ? "some changes are not saved yet." : "no settings file is open."));
         return false;
-    }
-    // First the file alone holds every saved value, whatever becomes of the copy.
-    if (auto failure = database_.Checkpoint()) {
-        Log::Warning("Stored settings: the log of " + file_.string() + " could not be folded into it (" + *failure +
-                     "); the values stay in the log.");
     }
     if (auto lower = LowerProgress(rule)) {
         Log::Warning("Stored settings: the last good copy " + LastGoodFile().string() + " was kept as it is (" +
                      *lower + "): progress is never lowered by a copy.");
         return false;
     }
-    std::filesystem::path fresh = LastGoodFile();
-    fresh += ".new";
-    std::error_code ignored;
-    std::filesystem::remove(fresh, ignored);
-    std::optional<std::string> failure = database_.BackUpTo(fresh);
-    if (!failure) {
-        // Verified before it replaces the last good copy: a sound store holding what we hold.
-        SettingsDatabase::OpenResult copy = SettingsDatabase::Read(fresh);
-        if (copy.status != SettingsDatabase::OpenStatus::Open) failure = copy.reason;
-        else if (copy.values != values_) failure = "the copy does not hold the saved values";
-    }
-    std::error_code error;
-    if (!failure) std::filesystem::rename(fresh, LastGoodFile(), error);
-    if (error) failure = error.message();
-    if (failure) {
-        std::filesystem::remove(fresh, ignored);
+    // The image is taken now (a few pages from memory); the disk work is the store's thread's.
+    std::string image;
+    if (auto failure = database_.TakeImage(image)) {
         Log::Warning("Stored settings: no copy of " + file_.string() + " was kept (" + *failure +
                      "); the last good copy stays as it was.");
         return false;
     }
+    lastGood_ = values_;
+    writer_->Post([this, image = std::move(image), values = values_, fold = database_.CommitsCanSkipTheDisk()] {
+        if (fold) {
+            // First the file alone holds every saved value, whatever becomes of the copy.
+            if (auto failure = SettingsDatabase::FoldLogOf(file_, fold_)) {
+                std::lock_guard<std::mutex> lock(reportMutex_);
+                warnings_.push_back("Stored settings: the log of " + file_.string() + " could not be folded into it (" +
+                                    *failure + "); the values stay in the log.");
+            }
+        }
+        MakeCopy(image, values);
+    });
     return true;
+}
+
+// On the store's thread: touches the files and the report, nothing the game's thread uses.
+void SqliteSettingsBackend::MakeCopy(const std::string& image, const SettingsMap& values) {
+    std::filesystem::path fresh = LastGoodFile();
+    fresh += ".new";
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    std::optional<std::string> failure = SettingsDatabase::WriteImage(fresh, image);
+    if (!failure) {
+        // Verified before it replaces the last good copy: a sound store holding what we hold.
+        SettingsDatabase::OpenResult copy = SettingsDatabase::Read(fresh);
+        if (copy.status != SettingsDatabase::OpenStatus::Open) failure = copy.reason;
+        else if (copy.values != values) failure = "the copy does not hold the saved values";
+    }
+    std::error_code error;
+    if (!failure) std::filesystem::rename(fresh, LastGoodFile(), error);
+    if (error) failure = error.message();
+    if (!failure) return;
+    std::filesystem::remove(fresh, ignored);
+    std::lock_guard<std::mutex> lock(reportMutex_);
+    warnings_.push_back("Stored settings: no copy of " + file_.string() + " was kept (" + *failure +
+                        "); the last good copy stays as it was.");
+    copyFailed_ = true;
+}
+
+void SqliteSettingsBackend::ReportFromDisk() {
+    std::vector<std::string> warnings;
+    {
+        std::lock_guard<std::mutex> lock(reportMutex_);
+        if (warnings_.empty() && !copyFailed_) return;
+        warnings.swap(warnings_);
+        // What the last good copy holds is not known any more: read it again next time.
+        if (copyFailed_) lastGood_.reset();
+        copyFailed_ = false;
+    }
+    for (const std::string& warning : warnings) Log::Warning(warning);
+}
+
+void SqliteSettingsBackend::WaitForDisk() {
+    if (!writer_) return;
+    writer_->Drain();
+    ReportFromDisk();
 }
 
 std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) const {
@@ -207,6 +257,7 @@ std::optional<SettingValue> SqliteSettingsBackend::Find(std::string_view key) co
 }
 
 bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value, WriteDurability durability) {
+    ReportFromDisk();
     auto found = values_.find(key);
     if (found != values_.end() && found->second == value && IsSavedAsHeld()) return true;
     values_.insert_or_assign(std::string(key), value);
@@ -214,6 +265,7 @@ bool SqliteSettingsBackend::Set(std::string_view key, SettingValue value, WriteD
 }
 
 bool SqliteSettingsBackend::Delete(std::string_view key) {
+    ReportFromDisk();
     auto found = values_.find(key);
     if (found == values_.end() && IsSavedAsHeld()) return true;
     if (found != values_.end()) values_.erase(found);
@@ -233,13 +285,14 @@ bool SqliteSettingsBackend::Save(std::string_view key, std::optional<SettingValu
         return false;
     }
     std::string name = ChangeName(key, value);
-    // Changes left over from a failed write may have been Synced ones.
-    const bool synced = durability == WriteDurability::Synced || !unsaved_.empty();
+    // Either kind reaches the disk at the next sync point (see the header):
+    // the commit waits for no disk, unless the file keeps a rollback journal.
+    (void)durability;
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     std::vector<SettingChange> changes;
     changes.reserve(unsaved_.size());
     for (const auto& [unsavedKey, unsavedValue] : unsaved_) changes.push_back({unsavedKey, unsavedValue});
-    if (auto failure = database_.Write(changes, synced)) {
+    if (auto failure = database_.Write(changes, /*synced=*/false)) {
         Log::Error("Stored settings: could not save " + name + " to " + file_.string() + " (" + *failure +
                    "); the value is kept for this run and saved with the next write that succeeds.");
         return false;

@@ -5,6 +5,7 @@
 #include "game/ball/power_slider.h"
 #include "game/ui/hint_motion.h"
 #include "game/ui/orientation_layout.h"
+#include "game/ui/slide_in.h"
 #include "game/ui/press_sound.h"
 
 void RegisterPowerTypes() {
@@ -15,4 +16,6 @@ void RegisterPowerTypes() {
     engine::TypeRegistry::RegisterComponent<HintMotion>();
     // On a screen wider than tall it stands up and down beside the board.
     engine::TypeRegistry::RegisterComponent<OrientationLayout>();
+    // It comes in from the edge at each power phase.
+    engine::TypeRegistry::RegisterComponent<UI::SlideIn>();
 }

@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/block_pairing.h"
+#include "game/board/board_assembly.h"
+#include "game/board/board_grid.h"
+
 namespace Puzzle {
 
 namespace {
 
 using nlohmann::json;
-
-constexpr float kCellSize = 5.0f;
-constexpr float kReserveBelowZ = -10.0f;
-constexpr float kGridTolerance = 0.01f;
 
 struct Vec {
     float x = 0, y = 0, z = 0;
@@ -57,16 +57,8 @@ Vec ReadVec(const json& node, const char* key) {
     return v;
 }
 
-bool OnGrid(float v) { return std::fabs(v / kCellSize - std::round(v / kCellSize)) * kCellSize < kGridTolerance; }
-int CellIndex(float v) { return static_cast<int>(std::lround(v / kCellSize)); }
-
 // A quarter-turn rotation about y as a heading; nothing for any other rotation.
-std::optional<Heading> HeadingOf(const Vec& euler) {
-    if (std::fabs(euler.x) > 0.01f || std::fabs(euler.z) > 0.01f) return std::nullopt;
-    const float quarters = euler.y / 90.0f;
-    if (std::fabs(quarters - std::round(quarters)) > 0.001f) return std::nullopt;
-    return static_cast<Heading>(((static_cast<int>(std::lround(quarters)) % 4) + 4) % 4);
-}
+std::optional<Heading> HeadingOf(const Vec& euler) { return QuarterTurnHeading(euler.x, euler.y, euler.z); }
 
 std::vector<std::string> ComponentTypes(const json& node) {
     std::vector<std::string> types;
@@ -118,16 +110,7 @@ std::string ReadTube(const json& root, TubeShape& shape) {
     const Vec start = ReadVec(first.value("transform", json::object()), "localPosition");
     const Vec end = ReadVec(last.value("transform", json::object()), "localPosition");
     const std::optional<Heading> side = HeadingOf(ReadVec(last.value("transform", json::object()), "localRotation"));
-    if (std::fabs(start.x) > kGridTolerance || std::fabs(start.z + kCellSize / 2) > kGridTolerance || !side)
-        return "a curved block whose spline does not start at the middle of its cell's near edge";
-    // The end point lies half a cell out of its cell's centre along the exit side.
-    const Cell out = Step({}, *side);
-    const float cx = end.x - static_cast<float>(out.x) * kCellSize / 2;
-    const float cz = end.z - static_cast<float>(out.z) * kCellSize / 2;
-    if (!OnGrid(cx) || !OnGrid(cz)) return "a curved block whose spline does not end in the middle of a cell edge";
-    shape.exitCell = {CellIndex(cx), CellIndex(cz)};
-    shape.exitSide = *side;
-    return "";
+    return TubeShapeOf(start.x, start.z, end.x, end.z, side, shape);
 }
 
 class Reader {
@@ -154,14 +137,6 @@ public:
     }
 
 private:
-    struct Placed {
-        Block block;
-        Vec position;
-        bool buildable = false;
-        int preferredPosition = 0;
-        std::size_t order = 0;
-    };
-
     const PrefabKind& Prefab(const std::string& path) {
         auto it = prefabs_.find(path);
         if (it != prefabs_.end()) return it->second;
@@ -244,13 +219,14 @@ private:
             }
             case PrefabKind::What::Block: break;
         }
-        Placed placed;
+        PlacedBlock placed;
         placed.block.kind = kind.kind;
         placed.block.tube = kind.tube;
         placed.block.prefab = path;
         placed.block.name = name;
-        placed.position = at;
-        placed.order = placed_.size();
+        placed.cell = cell;
+        placed.onCell = onGrid;  // and on a cell of the board, which Finish knows once every cell is read
+        placed.z = at.z;
         const std::optional<Heading> heading = HeadingOf(rotation);
         placed.block.heading = heading.value_or(Heading::North);
         if (!kind.problem.empty()) reading_.unreadable.push_back(name + " (" + path + ") is " + kind.problem);
@@ -262,7 +238,7 @@ private:
         } else if (FindComponent(*kind.root, "BuildableItem")) {
             placed.buildable = true;
         }
-        if (!onGrid && !(placed.buildable && at.z < kReserveBelowZ))
+        if (!onGrid && !(placed.buildable && InReserveArea(at.z)))
             reading_.unreadable.push_back(name + " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
                                           ") is off the 5-unit grid");
         placed_.push_back(placed);
@@ -270,80 +246,15 @@ private:
 
     // The level preparation: buildable blocks in panel order, snap points on their cells.
     void Finish() {
-        Board& board = reading_.board;
-        std::map<Cell, std::string> taken;
-        auto take = [&](Cell cell, const std::string& name) {
-            auto [it, added] = taken.emplace(cell, name);
-            if (!added)
-                reading_.faults.push_back("two blocks on one cell " + ToText(cell) + ": " + it->second + " and " + name);
-        };
-        std::vector<const Placed*> buildable;
-        for (const Placed& p : placed_) {
-            if (p.buildable) buildable.push_back(&p);
-            else {
-                const Cell cell{CellIndex(p.position.x), CellIndex(p.position.z)};
-                take(cell, p.block.name);
-                board.fixed.emplace(cell, p.block);
-            }
-        }
-        std::stable_sort(buildable.begin(), buildable.end(),
-                         [](const Placed* a, const Placed* b) { return a->preferredPosition < b->preferredPosition; });
-        for (const Placed* p : buildable) {
-            const Cell cell{CellIndex(p->position.x), CellIndex(p->position.z)};
-            const bool onCell = OnGrid(p->position.x) && OnGrid(p->position.z) && board.cells.count(cell);
-            board.panel.push_back(p->block);
-            if (!onCell || static_cast<float>(cell.z) * kCellSize < kReserveBelowZ) {
-                board.preferred.push_back(-1);
-                if (p->position.z >= kReserveBelowZ)
-                    reading_.faults.push_back("the buildable block " + p->block.name + " at " + ToText(cell) +
-                                              " stands on no cell and is not in the reserve area (z below -10)");
-                continue;
-            }
-            take(cell, p->block.name);
-            board.preferred.push_back(static_cast<int>(board.snapPoints.size()));
-            board.snapPoints.push_back(cell);
-        }
-        if (!board.ball) reading_.unreadable.push_back("the level has no ball");
-        CheckSnapPoints();
-    }
-
-    // Any panel entry may be built on any snap point: each must fit there
-    // whole, on ground cells that hold nothing else.
-    void CheckSnapPoints() {
-        const Board& board = reading_.board;
-        std::map<Cell, std::string> held;  // cell -> what stands on it
-        for (const auto& [cell, block] : board.fixed)
-            for (Cell c : block.Covers(cell))
-                held.emplace(c, c == cell ? block.name : "the body of " + block.name + " on " + ToText(cell));
-        if (board.ball) held.emplace(*board.ball, "the ball");
-        for (std::size_t s = 0; s < board.snapPoints.size(); ++s) {
-            const Cell at = board.snapPoints[s];
-            if (auto h = held.find(at); h != held.end() && h->second.rfind("the body of ", 0) == 0)
-                reading_.faults.push_back("the snap point on " + ToText(at) + " lies under " + h->second);
-            else if (h != held.end() && board.fixed.count(at) == 0)
-                reading_.faults.push_back("the snap point on " + ToText(at) + " is the cell of " + h->second);
-            std::set<std::string> told;
-            for (const Block& entry : board.panel) {
-                for (Cell c : entry.Covers(at)) {
-                    if (c == at) continue;
-                    std::string what;
-                    if (!board.cells.count(c)) what = "off the board (its edge)";
-                    else if (auto h2 = held.find(c); h2 != held.end()) what = "where " + h2->second + " stands";
-                    else
-                        for (std::size_t o = 0; o < board.snapPoints.size(); ++o)
-                            if (o != s && board.snapPoints[o] == c) what = "on the snap point there";
-                    if (what.empty() || !told.insert(entry.name).second) continue;
-                    reading_.faults.push_back("the snap point on " + ToText(at) + " cannot hold " + entry.name +
-                                              ": its body would reach " + ToText(c) + ", " + what);
-                }
-            }
-        }
+        for (PlacedBlock& p : placed_) p.onCell = p.onCell && reading_.board.cells.count(p.cell) > 0;
+        AssembleBoard(reading_.board, placed_, reading_.faults);
+        if (!reading_.board.ball) reading_.unreadable.push_back("the level has no ball");
     }
 
     const ProjectDocumentReader& read_;
     std::string name_;
     LevelReading reading_;
-    std::vector<Placed> placed_;
+    std::vector<PlacedBlock> placed_;
     std::map<std::string, PrefabKind> prefabs_;
     std::vector<std::shared_ptr<const json>> prefabJson_;
 };

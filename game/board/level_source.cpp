@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/block_pairing.h"
+
 namespace Puzzle {
 
 namespace {
@@ -16,7 +18,9 @@ using nlohmann::json;
 using ordered = nlohmann::ordered_json;
 
 constexpr int kCell = 5;
+// The row of reserve cells: their blocks are offered without a snap point.
 constexpr int kReserveZ = -15;
+static_assert(InReserveArea(static_cast<float>(kReserveZ)), "the reserve row must lie in the reserve area");
 
 // Every letter a source may use, in the build panel's order (the panel groups
 // blocks of a kind together; the ball is never in it). A new block kind needs

@@ -1,6 +1,7 @@
 #include "game/flow/level_preparer.h"
 
-#include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/base/errors.h"
 #include "engine/core/game_object.h"
@@ -16,14 +17,17 @@
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
 #include "game/flow/game_root.h"
+#include "game/flow/loaded_level.h"
+#include "game/levels/level_builder.h"
 #include "game/ui/bone_attacher.h"
 #include "game/ui/view_center.h"
 
 void LevelPreparer::OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBase>) {
-    std::vector<Core::BuildableItem*> items = engine::FindObjectsOfType<Core::BuildableItem>();
-    std::stable_sort(items.begin(), items.end(), [](const Core::BuildableItem* a, const Core::BuildableItem* b) {
-        return a->PreferredPosition < b->PreferredPosition;
-    });
+    const std::vector<Core::BuildableItem*> found = engine::FindObjectsOfType<Core::BuildableItem>();
+    std::vector<Puzzle::UnpairedBlock> blocks;
+    for (const Core::BuildableItem* item : found) blocks.push_back({item->PreferredPosition, std::nullopt});
+    std::vector<Core::BuildableItem*> items;
+    for (const Puzzle::PairedBlock& entry : Puzzle::PairBlocksWithCells(blocks)) items.push_back(found[entry.block]);
     resultSnapPoints = PrepareLevelBlocks(items);
 
     auto* panel = engine::FindObjectOfType<UI::BuildPanel>();
@@ -63,17 +67,31 @@ std::vector<engine::Ref<Core::SnapPoint>> LevelPreparer::PrepareLevelBlocks(cons
         cells.emplace_back(found ? &hit.collider->GetGameObject() : nullptr);
     }
 
-    std::vector<engine::Ref<Core::SnapPoint>> result;
+    // The board model reads the blocks where the level put them, before any moves.
+    const LevelData* level = LevelBuilder::CurrentLevelData();
+    const std::string scene = level ? level->Scene.ScenePath() : std::string();
+    loadedLevel_ = ReadLoadedLevel(items, cells, level ? level->Height : 0, LevelBuilder::GetLevelName(scene));
+    loadedLevel_.board.scenePath = scene;
+
+    // `items` come in panel order already, so the pairing keeps their order
+    // and only numbers the snap points.
+    std::vector<Puzzle::UnpairedBlock> blocks;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!cells[i]) continue;
-        Core::BuildableItem& item = *items[i];
-        engine::GameObject& cell = *cells[i];
+        std::optional<float> cellZ;
+        if (cells[i]) cellZ = cells[i]->GetTransform().Position().z;
+        blocks.push_back({items[i]->PreferredPosition, cellZ});
+    }
+    std::vector<engine::Ref<Core::SnapPoint>> result;
+    for (const Puzzle::PairedBlock& entry : Puzzle::PairBlocksWithCells(blocks)) {
+        if (!cells[entry.block]) continue;
+        Core::BuildableItem& item = *items[entry.block];
+        engine::GameObject& cell = *cells[entry.block];
         const glm::vec3 cellPosition = cell.GetTransform().Position();
         const glm::vec3 centre(cellPosition.x, 0.0f, cellPosition.z);
         item.SetPositionInBlock(centre - item.GetTransform().Position());
         if (auto* marker = item.GetGameObject().GetComponentInChildren<ViewCenter>(true))
             marker->GetTransform().SetPosition(centre);
-        if (centre.z < kReserveAreaZ) continue;
+        if (entry.snapPoint < 0) continue;
         Core::SnapPoint& snap = CreateSnapPoint(centre + glm::vec3(0, 0.05f, 0));
         snap.Init(cell, centre);
         item.SetPreferredSnapPoint(&snap);

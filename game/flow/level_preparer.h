@@ -3,7 +3,8 @@
 // level scene's buildable blocks into the puzzle: each block is matched with
 // the ground cell below it (a snap point is put on the cell, the block learns
 // its offset from the cell), the blocks go to the build panel in the order of
-// their PreferredPosition, the ball's trail starts following the ball, and
+// their PreferredPosition (the pairing rule of block_pairing.h, which the
+// board model follows too), the ball's trail starts following the ball, and
 // Loaded is fired. On exit it hands the snap points on as its exit data.
 
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/board/block_pairing.h"
+#include "game/board/level_reader.h"
 #include "statemachine/state_controller.h"
 #include "statemachine/state_data.h"
 
@@ -31,11 +34,15 @@ public:
     };
 
     // Cells below this z form the reserve area: their blocks get no snap point.
-    static constexpr float kReserveAreaZ = -10.0f;
+    static constexpr float kReserveAreaZ = Puzzle::kReserveAreaZ;
 
     void OnEntered(std::shared_ptr<Orvane::StateMachine::EnterDataBase> data) override;
     std::shared_ptr<Orvane::StateMachine::ExitDataBase> OnExited() override;
     void Reflect(engine::FieldVisitor& v) override;
+
+    // The board model of the level as this preparation found it (see
+    // loaded_level.h): what the hints search. Empty before OnEntered.
+    const Puzzle::LevelReading& LoadedLevel() const noexcept { return loadedLevel_; }
 
 private:
     std::vector<engine::Ref<Core::SnapPoint>> PrepareLevelBlocks(const std::vector<Core::BuildableItem*>& items);
@@ -44,4 +51,5 @@ private:
     engine::Ref<Core::SnapPoint> snapPointTemplate;
     engine::Ref<engine::Transform> ballTrail;
     std::vector<engine::Ref<Core::SnapPoint>> resultSnapPoints;
+    Puzzle::LevelReading loadedLevel_;
 };

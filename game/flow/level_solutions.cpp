@@ -1,29 +1,17 @@
 #include "game/flow/level_solutions.h"
 
 #include <map>
-#include <optional>
 #include <string>
 
-#include "engine/base/errors.h"
-#include "engine/data/project.h"
+#include "engine/core/objects.h"
 #include "game/board/board_search.h"
-#include "game/board/level_reader.h"
-#include "game/levels/level_builder.h"
+#include "game/flow/level_preparer.h"
 
 namespace {
 
-// The solver's winning boards of `level`, or none when the model cannot read it.
-std::vector<Solution> SolverSolutions(const LevelData& level) {
-    const std::string& scene = level.Scene.ScenePath();
-    const Puzzle::ProjectFileReader read = [](const std::string& path) -> std::optional<std::string> {
-        try {
-            return engine::Project::ReadText(path);
-        } catch (const engine::Error&) {
-            return std::nullopt;
-        }
-    };
-    const Puzzle::LevelReading reading =
-        Puzzle::ReadLevel(read, scene, level.Height, LevelBuilder::GetLevelName(scene));
+// The solver's winning boards of the loaded level, or none when the model
+// cannot follow it.
+std::vector<Solution> SolverSolutions(const Puzzle::LevelReading& reading) {
     if (!reading.faults.empty() || !reading.fileFaults.empty() || !reading.unreadable.empty()) return {};
     std::vector<Solution> solutions;
     for (const Puzzle::SearchLeaf& leaf : Puzzle::Search(reading.board).leaves)
@@ -35,11 +23,12 @@ std::vector<Solution> SolverSolutions(const LevelData& level) {
 
 std::vector<Solution> LevelSolutions(const BoardLayout& layout) {
     static std::map<std::string, std::vector<Solution>> found;
-    const LevelData* level = LevelBuilder::CurrentLevelData();
+    const LevelPreparer* preparer = engine::FindObjectOfType<LevelPreparer>();
     std::vector<Solution> solutions;
-    if (level) {
-        auto it = found.find(level->Scene.ScenePath());
-        if (it == found.end()) it = found.emplace(level->Scene.ScenePath(), SolverSolutions(*level)).first;
+    if (preparer && !preparer->LoadedLevel().board.scenePath.empty()) {
+        const Puzzle::LevelReading& level = preparer->LoadedLevel();
+        auto it = found.find(level.board.scenePath);
+        if (it == found.end()) it = found.emplace(level.board.scenePath, SolverSolutions(level)).first;
         solutions = it->second;
     }
     if (solutions.empty()) {

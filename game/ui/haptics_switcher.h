@@ -5,24 +5,12 @@
 // on every change of the toggle is stored and applied at once. While off, no
 // pulse reaches the device. The initial state is not written back.
 
-#include "engine/base/subscription.h"
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "game/ui/toggle_switch.h"
 
-namespace engine {
-class Toggle;
-}
-
-class HapticsSwitcher : public engine::Component {
+class HapticsSwitcher : public ToggleSwitch {
     DEFLECT_COMPONENT(HapticsSwitcher)
-public:
-    // Raises NullReferenceError when no toggle is set.
-    void Start() override;
-    void Reflect(engine::FieldVisitor& v) override;
-
-private:
-    void OnToggleChanged(bool isOn);
-
-    engine::Ref<engine::Toggle> toggle;
-    engine::Subscription toggleChanged_;
+protected:
+    bool StoredChoice() const override;
+    void ApplyAtStart(bool isOn) override;
+    void OnToggleChanged(bool isOn) override;
 };

@@ -4,24 +4,11 @@
 // every change of the toggle is stored ("IsMusic", 1/0) and applied to the
 // playing music at once. The initial state is not written back.
 
-#include "engine/base/subscription.h"
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "game/ui/toggle_switch.h"
 
-namespace engine {
-class Toggle;
-}
-
-class MusicSwitcher : public engine::Component {
+class MusicSwitcher : public ToggleSwitch {
     DEFLECT_COMPONENT(MusicSwitcher)
-public:
-    // Raises NullReferenceError when no toggle is set.
-    void Start() override;
-    void Reflect(engine::FieldVisitor& v) override;
-
-private:
-    void OnToggleChanged(bool isOn);
-
-    engine::Ref<engine::Toggle> toggle;
-    engine::Subscription toggleChanged_;
+protected:
+    bool StoredChoice() const override;
+    void OnToggleChanged(bool isOn) override;
 };

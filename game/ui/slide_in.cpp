@@ -30,7 +30,9 @@ engine::Rect SlideIn::RestingScreenRect() const {
 
 void SlideIn::OnEnable() {
     const ScreenCurtain* curtain = ScreenCurtain::Current();
-    if (curtain && curtain->BetweenLevels()) {
+    if (everyTime && !(curtain && curtain->IsCovering())) {
+        Play();
+    } else if (curtain && (curtain->BetweenLevels() || everyTime)) {
         // Out of sight until the curtain is half lifted, so the player sees it come.
         Play();
         waiting_ = true;
@@ -95,6 +97,9 @@ void SlideIn::OnDisable() {
 
 void SlideIn::OnDestroy() { SetMoving(false); }
 
-void SlideIn::Reflect(engine::FieldVisitor& v) { v.Field("duration", duration); }
+void SlideIn::Reflect(engine::FieldVisitor& v) {
+    v.Field("duration", duration);
+    v.Field("everyTime", everyTime);
+}
 
 }  // namespace UI

@@ -5,7 +5,8 @@
 // `duration`, starting once the curtain is lifting off the new screen. Its resting place is where its layout put it when it was
 // enabled; measurers (the board's framing) read RestingScreenRect(), so the
 // board does not move with it. Disabling it puts it back at rest at once.
-// A first start comes in behind the splash and does not slide.
+// A first start comes in behind the splash and does not slide, unless it
+// slides `everyTime`.
 
 #include <glm/vec2.hpp>
 
@@ -19,6 +20,9 @@ class SlideIn : public engine::Component {
     DEFLECT_COMPONENT(SlideIn)
 public:
     float duration = 0.35f;
+    // Also slides at every enabling, not only after a change of screen (the
+    // power slider at each power phase).
+    bool everyTime = false;
     // The curtain's opacity under which the slide starts.
     static constexpr float kSeenBelow = 0.6f;
 

@@ -26,6 +26,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/building/build_item.h"
+#include "game/ui/slide_in.h"
 #include "game/building/build_panel.h"
 #include "game/building/buildable_item.h"
 #include "game/building/snap_point.h"
@@ -63,7 +64,9 @@ public:
     }
     bool WaitFor(GameStates state, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (GameRoot* root = engine::FindObjectOfType<GameRoot>(); root && root->CurrentState() == state) return true;
+            if (GameRoot* root = engine::FindObjectOfType<GameRoot>();
+                root && root->CurrentState() == state && !UI::SlideIn::AnyMoving())
+                return true;
             app_.Frame();
         }
         return false;

@@ -20,12 +20,13 @@ class Finger {
 public:
     explicit Finger(GameApp& app) : app_(app), screen_(*app.Headless()) {}
 
-    // Frames until the current game root reaches `state` and nothing slides
-    // in any more (the build panel after a result screen); false after `maxFrames`.
-    bool WaitFor(GameStates state, int maxFrames = 1200) {
+    // Frames until the current game root reaches `state` and, when `settled`,
+    // nothing slides in any more (the build panel after a result screen, the
+    // power slider); false after `maxFrames`.
+    bool WaitFor(GameStates state, int maxFrames = 1200, bool settled = true) {
         for (int i = 0; i < maxFrames; ++i) {
             if (GameRoot* root = engine::FindObjectOfType<GameRoot>();
-                root && root->CurrentState() == state && !UI::SlideIn::AnyMoving())
+                root && root->CurrentState() == state && (!settled || !UI::SlideIn::AnyMoving()))
                 return true;
             app_.Frame();
         }

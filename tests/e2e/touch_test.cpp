@@ -58,7 +58,7 @@ class Touch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 
-    void Start(GameStates until = GameStates::Building, int level = 0) {
+    void Start(GameStates until = GameStates::Building, int level = 0, bool settled = true) {
         app.reset();
         if (level > 0) engine::SqliteSettingsBackend(data.Path() / engine::SqliteSettingsBackend::kFileName).Set("Level", level);
         AppOptions o;
@@ -67,7 +67,7 @@ protected:
         o.seed = 1;
         app = std::make_unique<GameApp>(o);
         finger = std::make_unique<Finger>(*app);
-        ASSERT_TRUE(finger->WaitFor(until));
+        ASSERT_TRUE(finger->WaitFor(until, 1200, settled));
         app->Frame();
         builder = engine::FindObjectOfType<Core::Builder>();
         view = engine::FindObjectOfType<Core::HandView>();
@@ -222,7 +222,7 @@ TEST_F(Touch, OnTheFirstLevelTheTutorialHandNeverShowsOnceBuildingIsOverEvenOnAR
     Start();
     ASSERT_NE(BuildOwn(0), nullptr);
     ASSERT_NE(BuildOwn(1), nullptr);
-    Start(GameStates::PowerSelect);
+    Start(GameStates::PowerSelect, 0, false);
     ASSERT_LT(engine::Time::CurrentTime(), 0.4) << "the restored board is full before the hand's delay is up";
     auto& tutorial = *engine::FindObjectOfType<BuilderTutorial>();
     auto& hand = *tutorial.GetGameObject().GetComponent<engine::CanvasGroup>();

@@ -26,6 +26,16 @@ json Start() {
     return LevelEvent("level_start", engine::NewUuidV4(), 1);
 }
 
+// A look bought in the skins panel, as the game reports it.
+json Unlock() {
+    json event = Start();
+    event["name"] = "skin_unlock";
+    event["params"] = json::array({{{"key", "skin_name"}, {"kind", "text"}, {"value", "Lime Stripes"}},
+                                   {{"key", "price"}, {"kind", "int"}, {"value", 40}},
+                                   {{"key", "balance_after"}, {"kind", "int"}, {"value", 5}}});
+    return event;
+}
+
 json With(json event, const std::string& field, json value) {
     event[field] = std::move(value);
     return event;
@@ -105,6 +115,14 @@ TEST(Collector, RefusesEachBadInputWithItsReasonAndStoresNothing) {
         {"a result neither win nor lose", Body({WithParameter(finish, "result", "text", "draw")}), 422,
          "not \"win\" or \"lose\""},
         {"one bad event among good ones", Body({Start(), Start(), With(Start(), "seq", 0)}), 422, "event 3"},
+        {"a level parameter on a skin unlock", Body({WithParameter(Unlock(), "level_name", "text", "Level_1")}), 422,
+         "\"level_name\" is not a parameter of skin_unlock"},
+        {"a skin unlock without its price", Body({WithParameter(Unlock(), "price", "")}), 422,
+         "the parameter \"price\" is missing"},
+        {"a skin name that is not a text", Body({WithParameter(Unlock(), "skin_name", "int", 3)}), 422,
+         "\"skin_name\" is a int, not a text"},
+        {"a negative balance after a skin unlock", Body({WithParameter(Unlock(), "balance_after", "int", -1)}), 422,
+         "\"balance_after\" is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,17 +134,21 @@ TEST(Collector, RefusesEachBadInputWithItsReasonAndStoresNothing) {
         EXPECT_NE(answer->body.find(c.reason), std::string::npos) << answer->body;
     }
     EXPECT_EQ(Count(store, "events"), "0");
+    EXPECT_EQ(Count(store, "skin_unlocks"), "0");
     EXPECT_EQ(Count(store, "drops"), "0");
 
     // 256 characters (not bytes) is still fine, and the same client then gets through.
     std::string longName;
     for (int i = 0; i < 256; ++i) longName += "\xc3\xa9";  // é
     auto answer = client.Post("/events", {{"Authorization", "Bearer s3cret"}},
-                              Body({WithParameter(Start(), "level_name", "text", longName), finish}),
+                              Body({WithParameter(Start(), "level_name", "text", longName), Unlock(), finish}),
                               "application/json");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(Count(store, "events"), "2");
+    // The look bought is kept apart from the level events, with its parameters.
+    EXPECT_EQ(store.Query("SELECT skin_name, price, balance_after FROM skin_unlocks", {}).rows,
+              (std::vector<std::vector<std::string>>{{"Lime Stripes", "40", "5"}}));
 }
 
 TEST(Collector, KeepsEachEventIdOnceAndEachBatchsDroppedCountOnce) {

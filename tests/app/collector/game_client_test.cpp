@@ -97,6 +97,8 @@ TEST(GameClientToCollector, EveryEventTheGameSendsIsStoredOnce) {
         Analytics::SendLevelFinish(level, name, level, "default", 1, false, "normal", "classic",
                                    level % 3 ? "win" : "lose", 12, 100, 1);
     }
+    // A look bought in the skins panel: stored too, apart from the plays.
+    Analytics::SendSkinUnlock("Lime Stripes", 40, 5);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((client.Queue().Count() > 0 || client.Delivering()) && std::chrono::steady_clock::now() < deadline) {
         client.Update();
@@ -117,6 +119,8 @@ TEST(GameClientToCollector, EveryEventTheGameSendsIsStoredOnce) {
         {});
     EXPECT_EQ(rows.rows.at(0), (std::vector<std::string>{"250", "250", "1", "250", install, install, session,
                                                          std::to_string(kPlays - kPlays / 3)}));
+    EXPECT_EQ(store.Query("SELECT skin_name, price, balance_after, seq, install FROM skin_unlocks", {}).rows,
+              (std::vector<std::vector<std::string>>{{"Lime Stripes", "40", "5", "251", install}}));
 }
 
 }  // namespace

@@ -64,6 +64,20 @@ inline void WriteFixtureHistory(EventStore& store) {
                            {"L2", nullptr, 0}, {"L2", "win", 20}, {"L3", nullptr, 0}, {"L3", "lose", 4}},
                           1, 2);
     StoredBatch b = batch({{"L1", nullptr, 0}, {"L1", "win", 6}, {"L2", nullptr, 0}, {"L2", "lose", 5}}, 1, 0);
+    // A look bought between two plays: kept beside the events, never counted by the report.
+    StoredEvent unlock;
+    unlock.id = engine::NewUuidV4();
+    unlock.install = b.install;
+    unlock.session = b.events[1].session;
+    unlock.seq = b.events.size() + 1;
+    unlock.clientTime = b.events[1].clientTime;
+    unlock.received = b.received;
+    unlock.day = b.day;
+    unlock.name = "skin_unlock";
+    unlock.skinName = "Lime Stripes";
+    unlock.price = 40;
+    unlock.balanceAfter = 5;
+    b.events.insert(b.events.begin() + 2, unlock);
     StoredBatch c = batch({{"L1", nullptr, 0}, {"L1", "win", 8}}, 2, 0);
     StoredBatch d = batch({{"<img src=x>", nullptr, 0}}, 1, 0);
     store.Write({&a, &b});

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,6 +50,15 @@ std::optional<AnalyticsResponse> Answer(CurlAnalyticsTransport& transport) {
     return answer;
 }
 
+// True when libcurl is mapped into this process.
+bool LibcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libcurl") != std::string::npos) return true;
+    return false;
+}
+
 // A proxy set in the environment must not carry loopback requests away.
 class CurlDelivery : public ::testing::Test {
     ScopedEnvironment noProxy_{"no_proxy", "127.0.0.1"};
@@ -60,12 +70,15 @@ TEST_F(CurlDelivery, PostsInTheBackgroundAndReportsTheAnswerWhenPolled) {
     ASSERT_TRUE(collector.Bound());
     CurlAnalyticsTransport transport(collector.Url(), "k-123", kTimeout);
     EXPECT_EQ(transport.Poll(), std::nullopt);  // nothing started
+    // Its libraries cost a game that has sent nothing neither time nor memory.
+    EXPECT_FALSE(LibcurlMapped());
 
     // Start returns while the collector sits on the request.
     collector.Hold();
     collector.SetStatus(429, "7");
     transport.Start(R"({"dropped":0,"events":[]})");
     ASSERT_TRUE(collector.WaitForRequests(1));
+    EXPECT_TRUE(LibcurlMapped());
     EXPECT_EQ(transport.Poll(), std::nullopt);
     EXPECT_THROW(transport.Start("{}"), engine::Error);
     collector.Release();
@@ -158,7 +171,7 @@ TEST_F(CurlDelivery, ACleanExitWaitsForTheAnswerSoTheBatchIsNotSentAgain) {
     LoopbackCollector collector;
     ASSERT_TRUE(collector.Bound());
     auto run = [&](bool answered, std::chrono::milliseconds wait, std::size_t requests) {
-        auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+        auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path());
         AnalyticsClient client(std::move(queue), std::make_unique<CurlAnalyticsTransport>(collector.Url(), "", kTimeout));
         collector.Hold();
         client.ReportEvent("level_finish", AnalyticsParameters().Add("level_number", 1));
@@ -173,7 +186,7 @@ TEST_F(CurlDelivery, ACleanExitWaitsForTheAnswerSoTheBatchIsNotSentAgain) {
     EXPECT_EQ(run(false, std::chrono::milliseconds(50), 1), 1u);
     // One that answers: settled before the client goes, nothing is left to send again.
     EXPECT_EQ(run(true, std::chrono::seconds(10), 2), 0u);
-    auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path(), AnalyticsClient::StoredInstallId());
+    auto queue = engine::SqliteAnalyticsQueue::Open(folder.Path());
     EXPECT_EQ(queue->Count(), 0u);
     engine::StoredSettings::SetBackend(nullptr);
 }

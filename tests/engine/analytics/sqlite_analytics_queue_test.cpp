@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include "engine/analytics/analytics_client.h"
-#include "engine/analytics/uuid.h"
 #include "engine/base/log.h"
 #include "engine/storage/stored_settings.h"
 #include "tests/engine/storage/storage_fixtures.h"
@@ -24,16 +23,9 @@ using engine::SqliteAnalyticsQueue;
 using storage_test::TempFolder;
 using storage_test::WriteFile;
 
-constexpr const char* kInstall = "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a";
 
 std::string EventJson(int sequence, std::size_t padding = 0) {
     return R"({"id":"x","seq":)" + std::to_string(sequence) + R"(,"pad":")" + std::string(padding, 'p') + "\"}";
-}
-
-std::string LegacyLine(int sequence) {
-    return R"({"seq":)" + std::to_string(sequence) +
-           R"(,"time":"2024-05-01T09:30:00.250Z","name":"level_start","params":[{"key":"level_number","kind":"int","value":)" +
-           std::to_string(sequence) + "}]}\n";
 }
 
 std::vector<int> Sequences(const std::string& body) {
@@ -54,7 +46,7 @@ std::vector<int> AllSequences(SqliteAnalyticsQueue& queue) {
 }
 
 std::unique_ptr<SqliteAnalyticsQueue> Open(const TempFolder& folder, AnalyticsQueueLimits limits = {}) {
-    auto queue = SqliteAnalyticsQueue::Open(folder.Path(), kInstall, limits);
+    auto queue = SqliteAnalyticsQueue::Open(folder.Path(), limits);
     if (!queue) throw std::runtime_error("the queue did not open");
     return queue;
 }
@@ -174,79 +166,6 @@ TEST(SqliteAnalyticsQueue, TwoGamesSharingTheQueueNeverGiveOutTheSameNumber) {
     EXPECT_EQ(sequences.size(), 10u);
     EXPECT_EQ(std::set<int>(sequences.begin(), sequences.end()).size(), sequences.size());
     engine::StoredSettings::SetBackend(nullptr);
-}
-
-TEST(SqliteAnalyticsQueue, TheOldQueueFileIsCarriedOverOncePieceByPieceAndThenDeleted) {
-    TempFolder folder;
-    // Delivered events (up to 3), damage, and enough events for several pieces.
-    std::string file;
-    for (int i = 1; i <= 3; ++i) file += LegacyLine(i);
-    file += "not an event\n";
-    int last = 3;
-    while (file.size() < 3 * SqliteAnalyticsQueue::kLegacyPieceBytes) file += LegacyLine(++last);
-    file += R"({"seq":99999,"ti)";  // a half-written last line
-    WriteFile(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, file);
-    WriteFile(folder / SqliteAnalyticsQueue::kLegacySentFileName, R"({"sentThrough":3})");
-
-    engine::ScopedLogCapture log;
-    {
-        auto queue = Open(folder);
-        EXPECT_TRUE(queue->CarryingOver());
-        EXPECT_EQ(queue->Count(), 0u);  // opening reads none of it
-        EXPECT_TRUE(queue->Step());     // one piece, then the game "crashes"
-        EXPECT_GT(queue->Count(), 0u);
-    }
-    auto queue = Open(folder);
-    while (queue->Step()) {
-    }
-    EXPECT_FALSE(queue->CarryingOver());
-    EXPECT_FALSE(std::filesystem::exists(folder / SqliteAnalyticsQueue::kLegacyEventsFileName));
-    EXPECT_FALSE(std::filesystem::exists(folder / SqliteAnalyticsQueue::kLegacySentFileName));
-    EXPECT_EQ(queue->LastSequence(), static_cast<std::uint64_t>(last));
-
-    std::vector<int> expected;
-    for (int i = 4; i <= last; ++i) expected.push_back(i);
-    std::set<std::string> ids;
-    while (auto batch = queue->OldestBatch(100, 1 << 20)) {
-        nlohmann::json body = nlohmann::json::parse(batch->body);
-        for (const auto& event : body["events"]) {
-            EXPECT_EQ(event["install"], kInstall);
-            EXPECT_TRUE(engine::IsUuidV4(event["id"].get<std::string>()));
-            ids.insert(event["id"].get<std::string>());
-        }
-        queue->Remove(*batch, true);
-    }
-    EXPECT_EQ(ids.size(), expected.size());  // each event exactly once, each with its own id
-    EXPECT_EQ(log->Lines(engine::LogLevel::Warning),
-              std::vector<std::string>{"Analytics: " +
-                                       (folder / SqliteAnalyticsQueue::kLegacyEventsFileName).string() +
-                                       " held 2 lines that are not readable events (the first: not valid JSON); they "
-                                       "were skipped."});
-    // Reopening finds nothing more to carry over.
-    queue.reset();
-    EXPECT_FALSE(Open(folder)->CarryingOver());
-}
-
-TEST(SqliteAnalyticsQueue, OfAHugeOldQueueOnlyTheNewestPartIsReadTheRestIsCountedAsDropped) {
-    TempFolder folder;
-    const AnalyticsQueueLimits limits{1000, 20000};
-    std::string file;
-    int lines = 0;
-    while (file.size() < 200000) file += LegacyLine(++lines);
-    WriteFile(folder / SqliteAnalyticsQueue::kLegacyEventsFileName, file);
-    engine::ScopedLogCapture log;
-    auto queue = Open(folder, limits);
-    while (queue->Step()) {
-    }
-    // Every line is either queued or counted as dropped.
-    EXPECT_EQ(queue->Count() + queue->Dropped(), static_cast<std::size_t>(lines));
-    EXPECT_LE(queue->Bytes(), limits.maxBytes);
-    std::vector<int> kept = AllSequences(*queue);
-    ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(kept.back(), lines);
-    for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
-    EXPECT_EQ(queue->Dropped(), 0u);  // settled by AllSequences' deliveries
-    EXPECT_TRUE(log->Lines(engine::LogLevel::Warning).empty());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/audio/wav_file.h"
+#include "engine/data/assets.h"
 #include "engine/data/data_error.h"
+#include "engine/data/data_module.h"
 #include "engine/data/project.h"
 #include "engine/platform/headless/headless_world.h"
 
@@ -72,6 +74,37 @@ TEST(WavFile, EveryShippedSoundLoads) {
         const bool music = file.find("/music_") != std::string::npos;
         EXPECT_LT(clip->Length(), music ? 30.0f : 2.0f) << file;
     }
+}
+
+// A backend that plays samples, as a sound device's does (it makes no sound).
+class SampleBackend : public engine::AudioBackend {
+public:
+    void SetListenerVolume(float) override {}
+    void Play(const engine::AudioRequest&) override {}
+    void PlayOneShot(const engine::AudioRequest&) override {}
+    void Stop(engine::ObjectId) override {}
+    bool PlaysSamples() const override { return true; }
+};
+
+const engine::AudioClip& LoadClip(const std::string& path) {
+    return dynamic_cast<const engine::AudioClip&>(engine::Assets::LoadObject(path));
+}
+
+TEST(WavFile, ALoadedClipKeepsItsSamplesOnlyWhenTheBackendPlaysThem) {
+    engine::Project::SetRoot(DEFLECT_SOURCE_DIR);
+    engine::HeadlessWorld world;
+    engine::InstallDataLoading();
+    engine::RegisterAudioAssets();
+    const std::string silentPath = "assets/audio/drop.wav", playedPath = "assets/audio/pickup.wav";
+    // The silent backend of a headless run: the file's length, no samples.
+    const auto& silent = LoadClip(silentPath);
+    EXPECT_FALSE(silent.HasSamples());
+    EXPECT_EQ(silent.Length(), engine::DecodeWav(silentPath, engine::Project::ReadText(silentPath))->Length());
+    engine::AudioSystem::Current().SetBackend(std::make_unique<SampleBackend>());
+    const auto& played = LoadClip(playedPath);
+    EXPECT_TRUE(played.HasSamples());
+    // Either way a broken file is refused.
+    EXPECT_THROW(engine::DecodeWav("bad.wav", "RIFF....WAVE", false), engine::DataError);
 }
 
 TEST(OpenAlAudio, WithoutADeviceTheGameWarnsAndStaysSilent) {

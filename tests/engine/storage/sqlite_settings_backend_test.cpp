@@ -306,6 +306,7 @@ TEST(SqliteSettingsBackend, AfterAFinishedLevelTheFileAloneHoldsTheProgress) {
         SqliteSettingsBackend backend(file);
         backend.Set("Level", 6);
         backend.KeepLastGood(kProgress);
+        backend.WaitForDisk();  // the finished level's syncs, made off the game's thread
         backend.Set("Level", 7);
         _exit(0);  // no destructor: nothing folds the log in on the way out
     }
@@ -352,11 +353,37 @@ TEST(SqliteSettingsBackend, TheLastGoodCopyIsNeverReplacedByLessProgressUnlessRe
     backend.Set("Level", 4);
     backend.Set("LevelCount", 10);
     EXPECT_TRUE(backend.KeepLastGood(kProgress));  // more progress, or the same, is kept
+    backend.WaitForDisk();
     EXPECT_EQ(goodLevel("LevelCount"), 10);
     backend.Set("Level", 1);
     backend.Set("LevelCount", 1);
     EXPECT_TRUE(backend.KeepLastGood(engine::LastGoodRule{kProgress.progressKeys, true}));
+    backend.WaitForDisk();
     EXPECT_EQ(goodLevel("Level"), 1);
+}
+
+TEST(SqliteSettingsBackend, ACopyThatFailsOffTheGamesThreadIsLoggedOnItAndTheLastCopyStands) {
+    TempFolder folder;
+    std::filesystem::path file = folder / SqliteSettingsBackend::kFileName;
+    SqliteSettingsBackend backend(file);
+    backend.Set("Level", 3);
+    ASSERT_TRUE(backend.KeepLastGood(kProgress));
+    backend.WaitForDisk();
+    const std::string good = ReadFile(folder / "settings.db.good");
+    // The copy's new file cannot be made: a folder stands in its place.
+    std::filesystem::create_directories(folder / "settings.db.good.new" / "in the way");
+    backend.Set("Level", 4);
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(backend.KeepLastGood(kProgress));  // asked for; made on the store's thread
+    backend.WaitForDisk();
+    ASSERT_EQ(log->Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log->Contains("no copy of " + file.string() + " was kept")) << log->Lines()[0];
+    EXPECT_TRUE(ReadFile(folder / "settings.db.good") == good);
+    // The store itself lost nothing, and the next copy goes through once the way is clear.
+    std::filesystem::remove_all(folder / "settings.db.good.new");
+    EXPECT_TRUE(backend.KeepLastGood(kProgress));
+    backend.WaitForDisk();
+    EXPECT_EQ(engine::SettingsDatabase::Read(folder / "settings.db.good").values.at("Level"), SettingValue(4));
 }
 
 TEST(SqliteSettingsBackend, ADamagedLastGoodCopyLeavesFreshSettings) {

@@ -59,7 +59,7 @@ protected:
         AnalyticsClient::Options options;
         options.steadyClock = [this] { return steadyNow_; };
         AnalyticsClient::Install(std::make_unique<AnalyticsClient>(
-            SqliteAnalyticsQueue::Open(engine::DataFolder::Path(), "51c0d7aa-0e11-4c3f-9a2b-7f6e5d4c3b2a"),
+            SqliteAnalyticsQueue::Open(engine::DataFolder::Path()),
             std::move(transport), options));
     }
     void TearDown() override {

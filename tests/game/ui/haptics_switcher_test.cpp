@@ -10,35 +10,15 @@
 #include "engine/ui/toggle.h"
 #include "game/levels/player_data.h"
 #include "game/ui/haptics_switcher.h"
-#include "tests/engine/ui/ui_world.h"
-#include "tests/game/ui/editor_fields.h"
+#include "tests/game/ui/switch_world.h"
 
 namespace {
 
-using uitest::Placement;
-
-// A 100 x 100 toggle at the lower-left corner with a haptics switcher bound to it.
-class HapticsSwitch : public ::testing::Test {
+class HapticsSwitch : public gametest::SwitchWorld<HapticsSwitcher> {
 protected:
     HapticsSwitch() {
         engine::StoredSettings::SetBackend(nullptr);
         engine::Haptics::SetBackend(nullptr);  // a fresh recorder
-    }
-
-    engine::Toggle& MakeSwitch() {
-        auto& rect = ui.Make("Haptics", Placement{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
-        rect.GetGameObject().AddComponent<engine::Image>();
-        auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-        auto& switcher = rect.GetGameObject().AddComponent<HapticsSwitcher>();
-        gametest::SetEditorFields(switcher, {{"toggle", gametest::Ref(toggle)}});
-        return toggle;
-    }
-
-    void Tap() {
-        ui.world.Platform().PointerDown({50, 50});
-        ui.world.Step();
-        ui.world.Platform().PointerUp({50, 50});
-        ui.world.Step();
     }
 
     // Asks for one pulse; true when it reached the device.
@@ -47,8 +27,6 @@ protected:
         engine::Haptics::Play(engine::HapticType::SoftImpact);
         return engine::Haptics::Recorder()->Pulses().size() > before;
     }
-
-    uitest::UiWorld ui;
 };
 
 TEST_F(HapticsSwitch, StartsFromTheStoreWithoutWritingIt) {

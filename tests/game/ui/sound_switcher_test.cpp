@@ -13,36 +13,13 @@
 #include "game/levels/player_data.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/sound_switcher.h"
-#include "tests/engine/ui/ui_world.h"
-#include "tests/game/ui/editor_fields.h"
+#include "tests/game/ui/switch_world.h"
 
 namespace {
 
-using uitest::Placement;
-
-// Toggles of 100 x 100 at the lower-left corner, each with a sound switcher bound to it.
-class SoundSwitch : public ::testing::Test {
+class SoundSwitch : public gametest::SwitchWorld<SoundSwitcher> {
 protected:
     SoundSwitch() { engine::StoredSettings::SetBackend(nullptr); }  // a fresh store
-
-    engine::Toggle& MakeSwitch(bool toggleStartsOn = true) {
-        auto& rect = ui.Make("Sound", Placement{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
-        rect.GetGameObject().AddComponent<engine::Image>();
-        auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
-        toggle.SetIsOnWithoutNotify(toggleStartsOn);
-        auto& switcher = rect.GetGameObject().AddComponent<SoundSwitcher>();
-        gametest::SetEditorFields(switcher, {{"toggle", gametest::Ref(toggle)}});
-        return toggle;
-    }
-
-    void Tap() {
-        ui.world.Platform().PointerDown({50, 50});
-        ui.world.Step();
-        ui.world.Platform().PointerUp({50, 50});
-        ui.world.Step();
-    }
-
-    uitest::UiWorld ui;
 };
 
 TEST_F(SoundSwitch, StartsFromTheStoreWithoutWritingIt) {
