@@ -3,7 +3,11 @@
 // GL renderer (SDL window, the driver SDL_VIDEODRIVER names; offscreen Mesa
 // here) and, for comparison, headless with the recording backend.
 //
-//   render_frame_bench [gl|null] [WxH=1080x1920]
+//   render_frame_bench [gl|null] [WxH=1080x1920] [DATA_FOLDER]
+//
+// DATA_FOLDER: a data folder to play on (a copy is used; e.g. one left by
+// `deflect --headless --autoplay --levels 29`, to measure level 30); without
+// it, a new folder (level 1).
 //
 // Prints one RESULT line: frames measured, main-thread CPU per frame (the
 // engine, the game and the render submission), process CPU per frame (with a
@@ -43,6 +47,10 @@ int main(int argc, char** argv) {
 
     char folder[] = "/tmp/deflect-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
+    if (argc > 3) {
+        std::string copy = std::string("cp -r '") + argv[3] + "'/. " + folder;
+        if (std::system(copy.c_str()) != 0) return 1;
+    }
     AppOptions options = ParseAppOptions({"--size", size});
     options.headless = mode == "null";
     options.autoplay = true;
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
 
     int frames = 0;
     double thread = 0, process = 0, wall = 0;
-    long long draws = 0, triangles = 0;
+    long long draws = 0, sceneDraws = 0, instances = 0, triangles = 0;
     for (int turn = 0; turn < 5000 && frames < 400; ++turn) {
         ticks += GameApp::kTestClockFrequency / 60;
         GameRoot* root = engine::FindObjectOfType<GameRoot>();
@@ -68,6 +76,8 @@ int main(int argc, char** argv) {
         wall += Seconds(CLOCK_MONOTONIC) - w0;
         if (auto* gl = app.Renderer()) {
             draws += gl->LastFrameStats().drawCalls;
+            sceneDraws += gl->LastFrameStats().sceneDrawCalls;
+            instances += gl->LastFrameStats().instances;
             triangles += gl->LastFrameStats().triangles;
         }
         ++frames;
@@ -78,9 +88,10 @@ int main(int argc, char** argv) {
     }
     std::printf("RESULT bench=render_frame backend=%s size=%s frames=%d main_cpu_us_per_frame=%.1f "
                 "process_cpu_us_per_frame=%.1f wall_us_per_frame=%.1f draw_calls_per_frame=%.1f "
-                "triangles_per_frame=%.0f\n",
+                "scene_draw_calls_per_frame=%.1f instances_per_frame=%.1f triangles_per_frame=%.0f\n",
                 mode.c_str(), size.c_str(), frames, thread / frames * 1e6, process / frames * 1e6, wall / frames * 1e6,
-                static_cast<double>(draws) / frames, static_cast<double>(triangles) / frames);
+                static_cast<double>(draws) / frames, static_cast<double>(sceneDraws) / frames,
+                static_cast<double>(instances) / frames, static_cast<double>(triangles) / frames);
     std::string cleanup = std::string("rm -rf ") + folder;
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

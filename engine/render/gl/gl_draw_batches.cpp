@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/render/gl/gl_merged_geometry.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -50,7 +51,12 @@ GlProgramKind GlDrawBatches::ProgramFor(const Material& material) {
     return !material.MainTexture() && material.Metallic() == 0.0f ? GlProgramKind::PlainLit : GlProgramKind::Lit;
 }
 
-void GlDrawBatches::Build(const ViewDraw& view) {
+void GlDrawBatches::Build(const ViewDraw& view, const GlMergedGeometry* geometry,
+                          const std::vector<std::uint8_t>* merged) {
+    if (!geometry || !merged || merged->size() != view.items.size()) {
+        geometry = nullptr;
+        merged = nullptr;
+    }
     batches_.clear();
     instances_.clear();
     opaque_.clear();
@@ -65,6 +71,7 @@ void GlDrawBatches::Build(const ViewDraw& view) {
             firstBlended = i;
             break;
         }
+        if (merged && (*merged)[i]) continue;
         const glm::vec3 centre = glm::vec3(item.localToWorld * glm::vec4(item.mesh->LocalBounds().center, 1.0f));
         opaque_.push_back(Placed{glm::distance(centre, view.cameraPosition), static_cast<std::uint32_t>(i), 0});
     }
@@ -89,6 +96,27 @@ void GlDrawBatches::Build(const ViewDraw& view) {
     for (const Placed& placed : opaque_) {
         GlBatch& batch = batches_[placed.batch];
         instances_[batch.first + batch.count++] = InstanceOf(items[placed.item]);
+    }
+    if (geometry) {
+        const std::vector<GlMergedGeometry::Range>& ranges = geometry->Ranges();
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            if (ranges[r].indexCount == 0) continue;
+            GlBatch batch;
+            batch.mergedRange = static_cast<int>(r);
+            batch.program = ranges[r].program;
+            batch.texture = ranges[r].texture;
+            batch.first = static_cast<std::uint32_t>(instances_.size());
+            batch.count = 1;
+            batches_.push_back(batch);
+            GlInstance identity{};
+            const glm::mat4 model(1.0f);
+            const glm::mat3 normalMatrix(1.0f);
+            std::memcpy(identity.model, glm::value_ptr(model), sizeof identity.model);
+            std::memcpy(identity.normalMatrix, glm::value_ptr(normalMatrix), sizeof identity.normalMatrix);
+            for (float& c : identity.color) c = 1.0f;
+            identity.metallic = ranges[r].metallic;
+            instances_.push_back(identity);
+        }
     }
     opaqueBatches_ = batches_.size();
 

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class GlMergedGeometry;
 class Mesh;
 class Texture;
 
@@ -32,10 +33,12 @@ enum class GlProgramKind : std::uint8_t {
     Unlit,
 };
 
-// One draw: `count` instances of a sub-mesh, from instance `first` of Instances().
+// One draw: `count` instances of a sub-mesh, from instance `first` of
+// Instances(); or one range of the merged geometry (mergedRange >= 0, mesh nullptr).
 struct GlBatch {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
+    int mergedRange = -1;
     GlProgramKind program = GlProgramKind::Lit;
     const Texture* texture = nullptr;  // nullptr: white
     BlendMode blend = BlendMode::Opaque;
@@ -49,7 +52,10 @@ public:
     static GlProgramKind ProgramFor(const Material& material);
 
     // Groups the items of `view` (opaque ones first, as the model orders them).
-    void Build(const ViewDraw& view);
+    // With `geometry`, the items marked in `merged` (see GlMergedGeometry::Update)
+    // are left to its ranges, which follow the other opaque batches.
+    void Build(const ViewDraw& view, const GlMergedGeometry* geometry = nullptr,
+               const std::vector<std::uint8_t>* merged = nullptr);
 
     // Opaque batches first (OpaqueBatchCount() of them), then the blended ones in drawing order.
     const std::vector<GlBatch>& Batches() const noexcept { return batches_; }

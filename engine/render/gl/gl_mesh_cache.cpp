@@ -8,13 +8,6 @@
 
 namespace engine {
 
-struct GlVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    float color[4];
-};
-
 namespace {
 
 using Vertex = GlVertex;
@@ -54,10 +47,7 @@ void Create(GlMesh& gl) {
     glBindVertexArray(gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
-    EnableFloatAttribute(kAttribPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
-    EnableFloatAttribute(kAttribNormal, 3, sizeof(Vertex), offsetof(Vertex, normal));
-    EnableFloatAttribute(kAttribUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
-    EnableFloatAttribute(kAttribColor, 4, sizeof(Vertex), offsetof(Vertex, color));
+    EnableVertexAttributes();
     EnableInstanceAttributes();
 }
 

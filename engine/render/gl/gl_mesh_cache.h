@@ -11,11 +11,11 @@
 
 #include "engine/core/object.h"
 #include "engine/render/gl/gl.h"
+#include "engine/render/gl/gl_program.h"
 
 namespace engine {
 
 class Mesh;
-struct GlVertex;
 
 struct GlMesh {
     GLuint vao = 0;

@@ -33,6 +33,13 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 
 }  // namespace
 
+void EnableVertexAttributes() {
+    EnableFloatAttribute(kAttribPosition, 3, sizeof(GlVertex), offsetof(GlVertex, position));
+    EnableFloatAttribute(kAttribNormal, 3, sizeof(GlVertex), offsetof(GlVertex, normal));
+    EnableFloatAttribute(kAttribUv, 2, sizeof(GlVertex), offsetof(GlVertex, uv));
+    EnableFloatAttribute(kAttribColor, 4, sizeof(GlVertex), offsetof(GlVertex, color));
+}
+
 void EnableInstanceAttributes() {
     for (GLuint location = kAttribModel; location <= kAttribMetallic; ++location) {
         glEnableVertexAttribArray(location);

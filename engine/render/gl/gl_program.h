@@ -20,6 +20,17 @@ inline constexpr GLuint kAttribNormalMatrix = 8;   // a mat3: locations 8 to 10
 inline constexpr GLuint kAttribInstanceColor = 11;
 inline constexpr GLuint kAttribMetallic = 12;
 
+// One vertex as the scene programs take it (a mesh's lists, interleaved).
+struct GlVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+// Enables the GlVertex attributes of the bound array buffer in the bound vertex array.
+void EnableVertexAttributes();
+
 // One drawn copy of a mesh: what the scene programs take per instance.
 struct GlInstance {
     float model[16];         // column-major local-to-world matrix

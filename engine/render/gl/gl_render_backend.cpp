@@ -114,6 +114,7 @@ void GlRenderBackend::BeginFrame(glm::ivec2 screenSize) {
         frame_.Ensure(GlFramebufferDesc{screenSize_, 0, false});
     }
     recordedCount_ = 0;
+    screenViewsThisFrame_ = 0;
     inFrame_ = true;
     sceneCleared_ = false;
     composited_ = false;
@@ -208,15 +209,29 @@ void GlRenderBackend::Record(const ViewDraw& view, RecordedView& out) {
     // them and the blended ones: the same picture as drawing it first, without
     // filling (every sample of) the target under the board.
     out.background = view.clearMode == ClearMode::ColorAndDepth && !view.target && settings_.backgroundGradient;
-    drawBatches_.Build(view);
+    // The frame's first screen view merges what has settled of it; other views are drawn as instances.
+    const bool merge = !view.target && inFrame_ && screenViewsThisFrame_++ == 0 && settings_.mergeSettledItems;
+    if (merge) {
+        merged_.Update(view, mergedItems_);
+        drawBatches_.Build(view, &merged_, &mergedItems_);
+    } else {
+        drawBatches_.Build(view);
+    }
     out.instances = drawBatches_.Instances();  // into the room kept from earlier views
     out.draws.clear();
     for (const GlBatch& batch : drawBatches_.Batches()) {
-        const SubMesh& sub = batch.mesh->GetSubMesh(batch.subMesh);
         RecordedDraw draw;
-        draw.vao = meshes_.Bind(*batch.mesh).vao;  // uploaded now, kept until the end of the frame
-        draw.indexCount = static_cast<GLsizei>(sub.indexCount);
-        draw.indexOffset = static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t);
+        if (batch.mergedRange >= 0) {
+            const GlMergedGeometry::Range& range = merged_.Ranges()[static_cast<std::size_t>(batch.mergedRange)];
+            draw.vao = merged_.VertexArray();
+            draw.indexCount = static_cast<GLsizei>(range.indexCount);
+            draw.indexOffset = static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t);
+        } else {
+            const SubMesh& sub = batch.mesh->GetSubMesh(batch.subMesh);
+            draw.vao = meshes_.Bind(*batch.mesh).vao;  // uploaded now, kept until the end of the frame
+            draw.indexCount = static_cast<GLsizei>(sub.indexCount);
+            draw.indexOffset = static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t);
+        }
         draw.program = batch.program;
         draw.texture = textures_.Sampled(batch.texture);
         draw.blend = BlendIndex(batch.blend);
@@ -288,6 +303,7 @@ void GlRenderBackend::DrawRecorded(const RecordedView& view, bool depthBuffer) {
         glDrawElementsInstanced(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(draw.indexOffset), static_cast<GLsizei>(draw.count));
         ++stats_.drawCalls;
+        ++stats_.sceneDrawCalls;
         stats_.instances += static_cast<int>(draw.count);
         stats_.triangles += static_cast<std::int64_t>(draw.indexCount / 3) * draw.count;
     }
@@ -333,6 +349,8 @@ void GlRenderBackend::DrawBackground(const glm::vec4& color, bool depthBuffer) {
     glUniform4fv(background_.Loc().bottom, 1, glm::value_ptr(bottom));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.sceneDrawCalls;
     glDepthMask(GL_TRUE);
 }
 

@@ -46,6 +46,7 @@
 #include "engine/render/gl/gl.h"
 #include "engine/render/gl/gl_draw_batches.h"
 #include "engine/render/gl/gl_framebuffer.h"
+#include "engine/render/gl/gl_merged_geometry.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_texture_cache.h"
@@ -69,12 +70,16 @@ struct GlRenderSettings {
     // onto the window when the window has a depth buffer: no framebuffers of
     // the screen's size in between, and no copies (see GlRenderBackend).
     bool drawOntoWindow = true;
+    // The opaque items of the frame's first screen view that stay as they are
+    // are drawn from one merged buffer (see GlMergedGeometry).
+    bool mergeSettledItems = true;
 };
 
 // What the last finished frame cost (views, draws and triangles, screen batches included).
 struct GlFrameStats {
     int views = 0;
     int drawCalls = 0;
+    int sceneDrawCalls = 0;  // of drawCalls, those of the cameras' views, backgrounds included (the rest: screen batches)
     int instances = 0;  // copies of meshes the scene's draw calls drew
     std::int64_t triangles = 0;
     int screenBatches = 0;
@@ -103,6 +108,8 @@ public:
     float SceneScale() const noexcept { return sceneScale_; }
     bool SceneMultisampled() const noexcept { return sceneMultisample_ && samples_ > 0; }
     const GlFrameStats& LastFrameStats() const noexcept { return lastStats_; }
+    // How many times the settled items' merged buffer was made (see GlMergedGeometry).
+    int MergedGeometryBuilds() const noexcept { return merged_.Builds(); }
     // True when the last frame was drawn straight onto the window (see above).
     bool DrawsOntoWindow() const noexcept { return direct_; }
     std::int64_t FramesDrawn() const noexcept { return framesDrawn_; }
@@ -169,6 +176,9 @@ private:
     GlProgram lit_, plainLit_, unlit_, screen_, background_;
     GlDrawBatches drawBatches_;   // the view being drawn, grouped (its room kept)
     RecordedView immediate_;      // a view drawn at once
+    GlMergedGeometry merged_;     // the settled part of the frame's first screen view
+    std::vector<std::uint8_t> mergedItems_;
+    int screenViewsThisFrame_ = 0;
     std::vector<RecordedView> recorded_;  // this direct frame's screen views (the first recordedCount_)
     std::size_t recordedCount_ = 0;
     bool windowDepth_ = false;  // the window has a depth buffer (and drawing onto it is allowed)

@@ -248,6 +248,45 @@ TEST_F(GlBackend, ADenseScreensFrameIsDrawnOntoTheWindowAndRedrawnWhenOnlyItsInt
     EXPECT_EQ(backend->LastFrameStats().drawCalls, 0);
 }
 
+// Opaque items that stay as they are merge into one draw, whatever their
+// meshes; one that moves is drawn apart, where it now is, and the merged
+// buffer is not made again while it goes on moving.
+TEST_F(GlBackend, SettledItemsOfManyMeshesMergeIntoOneDrawAndAMovingOneIsDrawnApart) {
+    auto red = Unlit({1, 0, 0, 1}), green = Unlit({0, 1, 0, 1});
+    engine::Mesh other("Other", engine::MeshBuilder::Quad({2.5f, 2.5f}));
+    auto frame = [&](float redX) {
+        backend->Invalidate();  // drawn even when it is the same as the last
+        backend->BeginFrame({64, 64});
+        engine::ViewDraw view = View({64, 64}, nullptr);
+        engine::DrawItem left = Quad(*red, 2.0f), right = Quad(*green, 2.0f);
+        left.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(redX, 0.5f, 2.0f)), glm::vec3(0.3f));
+        right.mesh = &other;
+        right.source = 2;
+        right.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -0.5f, 2.0f)), glm::vec3(0.3f));
+        view.items = {left, right};
+        backend->DrawView(view);
+        backend->EndFrame();
+        glm::ivec2 size;
+        return backend->ReadFrame(size);
+    };
+    const glm::ivec4 redPixel(255, 0, 0, 255), greenPixel(0, 255, 0, 255);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        frame(-0.5f);
+        // Two draws and the background until both have stayed put, then one and the background.
+        EXPECT_EQ(backend->LastFrameStats().sceneDrawCalls, i < engine::GlMergedGeometry::kSettleFrames ? 3 : 2);
+    }
+    const int builds = backend->MergedGeometryBuilds();
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.5f + 0.1f * static_cast<float>(i + 1);
+        std::vector<std::uint8_t> picture = frame(x);
+        EXPECT_EQ(Pixel(picture, 64, static_cast<int>((x + 1.0f) * 32.0f), 48), redPixel);
+        EXPECT_EQ(Pixel(picture, 64, 48, 16), greenPixel);
+        EXPECT_EQ(backend->LastFrameStats().sceneDrawCalls, 3) << "the moving one apart, the still one merged";
+    }
+    EXPECT_EQ(backend->MergedGeometryBuilds(), builds + 1) << "made again once, when the red one started to move";
+}
+
 // Copies of one mesh are one instanced draw whatever their materials' colours,
 // each in its own colour and place; blended copies keep their order (the
 // farther first), so the nearer veil is the one on top.
