@@ -28,6 +28,7 @@
 #include "game/ui/result_screen.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -44,10 +45,7 @@ protected:
             store.Set("Level", level);
             store.Set("LoseStrick", lossesInARow);
         }
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = data.Path().string();
-        o.seed = 1;
+        AppOptions o = e2e::HeadlessOptions(data.Path());
         app = std::make_unique<GameApp>(o);
         finger = std::make_unique<Finger>(*app);
         ASSERT_TRUE(finger->WaitFor(GameStates::Building));

@@ -22,6 +22,7 @@
 #include "game/flow/level_preparer.h"
 #include "game/levels/player_data.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -52,10 +53,7 @@ TEST(LoadedLevels, TheGameAndTheBoardModelPairEveryShippedLevelsBlocksWithTheSam
     const std::vector<solve::CatalogueLevel> levels = solve::ReadCatalogue(DEFLECT_SOURCE_DIR);
     ASSERT_FALSE(levels.empty());
     storage_test::TempFolder data;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = data.Path().string();
-    o.seed = 1;
+    AppOptions o = e2e::HeadlessOptions(data.Path());
     GameApp app(o);
     e2e::Finger finger(app);
     ASSERT_TRUE(finger.WaitFor(GameStates::Building));

@@ -31,6 +31,7 @@
 #include "game/ui/replay_code_label.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -70,10 +71,7 @@ Designed DesignedBoard(int levelIndex) {
         engine::SqliteSettingsBackend store(data / engine::SqliteSettingsBackend::kFileName);
         store.Set("Level", levelIndex + 1);
     }
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = data.Path().string();
-    o.seed = 1;
+    AppOptions o = e2e::HeadlessOptions(data.Path());
     GameApp app(o);
     Designed d;
     if (!Finger(app).WaitFor(GameStates::Building)) return d;
@@ -168,10 +166,7 @@ TEST_F(Replays, AWonPlaysCodeReplaysToTheSameWin) {
     std::string code;
     {
         engine::ScopedLogCapture log;
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = data.Path().string();
-        o.seed = 1;
+        AppOptions o = e2e::HeadlessOptions(data.Path());
         GameApp app(o);
         Finger finger(app);
         ASSERT_TRUE(finger.WaitFor(GameStates::Building));

@@ -32,6 +32,7 @@
 #include "game/ui/settings_panel.h"
 #include "game/ui/sound_switcher.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -43,10 +44,7 @@ protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 
     void Start() {
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = data.Path().string();
-        o.seed = 1;
+        AppOptions o = e2e::HeadlessOptions(data.Path());
         app = std::make_unique<GameApp>(o);
         finger = std::make_unique<Finger>(*app);
         ASSERT_TRUE(finger->WaitFor(GameStates::Building));

@@ -34,6 +34,7 @@
 #include "game/ui/skins_panel.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -50,10 +51,7 @@ protected:
     static void SetUpTestSuite() { engine::Project::SetRoot(DEFLECT_SOURCE_DIR); }
 
     AppOptions Options() const {
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = data.Path().string();
-        o.seed = 1;
+        AppOptions o = e2e::HeadlessOptions(data.Path());
         o.maxSeconds = 600;
         return o;
     }

@@ -34,6 +34,7 @@
 #include "game/levels/player_data.h"
 #include "game/ui/ui_root.h"
 #include "tests/e2e/finger.h"
+#include "tests/e2e/headless_options.h"
 #include "tests/engine/storage/storage_fixtures.h"
 
 namespace {
@@ -41,10 +42,7 @@ namespace {
 using e2e::Finger;
 
 AppOptions Options(const std::filesystem::path& dataDir) {
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.seed = 1;
+    AppOptions o = e2e::HeadlessOptions(dataDir);
     return o;
 }
 
