@@ -21,6 +21,8 @@ set(DEFLECT_UNITY_OWN_FILES
   engine/physics/physics_world.cpp
   engine/spline/spline_segment.cpp
   game/ui/vert_minus_camera_fov.cpp
+  tests/e2e/game_exit_test.cpp
+  tests/e2e/one_game_per_folder_test.cpp
   tests/e2e/safe_start_test.cpp
   tests/e2e/unfinished_board_test.cpp
   tests/engine/audio/wav_file_test.cpp
