@@ -15,6 +15,12 @@
 #   with godot3-server installed: its empty frame and its board loop (the
 #     peer kit's godot/idle and godot/bench_Bullet)
 #   allocations per frame (idle Building, and a level while the ball rolls)
+#   the frame of a level in play at 1080x1920 on the software GL driver (Mesa
+#     llvmpipe, SDL's offscreen driver): main-thread CPU per frame, draw calls
+#     (all, and the scene's) and the peak memory of a 5-frame screenshot run,
+#     of this build and, when BASELINE is given, of the baseline build (its
+#     render_frame_bench beside its game, bench/ next to app/); and once, the
+#     draw calls of level 30 (a data folder that has played 29 levels)
 #
 #   bench/run_frame_costs.sh [BASELINE_GAME|-] [ROUNDS=5]
 #
@@ -31,9 +37,10 @@ CORE=${CORE:-$(($(nproc) - 1))}
 taskset -pc "$CORE" $$ > /dev/null  # this shell and everything it starts
 BIN=build/release
 BOARD=$BIN/bench/physics_board_bench
+RENDER=$(realpath -m $BIN/bench/render_frame_bench)
 FRAME=$BIN/bench/frame_bench
 GAME=$(realpath -m $BIN/app/deflect)
-for f in "$BOARD" "$FRAME" "$GAME"; do
+for f in "$BOARD" "$FRAME" "$GAME" "$RENDER"; do
   [ -x "$f" ] || { echo "build the release preset first: $f is missing" >&2; exit 1; }
 done
 for f in bullet_bench.cpp bullet_fair.cpp; do
@@ -111,6 +118,26 @@ levels() {  # GAME LABEL
   echo "RESULT bench=levels build=$2 levels=100 cpu_s=$seconds"
 }
 
+# A level's frame at a phone's size on the software driver, and the peak memory
+# of a short screenshot run: GAME LABEL (its render_frame_bench is ../bench/ of its app/).
+render() {
+  local bench; bench=$(dirname "$1")/../bench/render_frame_bench
+  [ -x "$bench" ] || { echo "no render_frame_bench beside $1" >&2; exit 1; }
+  local data; data=$(mktemp -d -p "$TMP")
+  SDL_VIDEODRIVER=offscreen "$bench" gl 1080x1920 2>/dev/null | grep '^RESULT' | sed "s/^RESULT /RESULT build=$2 /"
+  ( cd "$data" && SDL_VIDEODRIVER=offscreen /usr/bin/time -f "%M" -o "$TMP/rss" "$1" --data-dir "$data" \
+      --screenshot "$data/shot.png" --frames 5 --size 1080x1920 > /dev/null 2>&1 )
+  echo "RESULT bench=peak_memory build=$2 size=1080x1920 peak_mb=$(awk '{printf "%.1f", $1 / 1024}' "$TMP/rss")"
+}
+# Level 30's draw calls (once: they do not vary from round to round).
+level30() {  # GAME LABEL
+  local bench; bench=$(dirname "$1")/../bench/render_frame_bench
+  local data; data=$(mktemp -d -p "$TMP")
+  ( cd "$data" && "$1" --headless --autoplay --levels 29 --seed 1 --data-dir "$data" > /dev/null 2>&1 )
+  SDL_VIDEODRIVER=offscreen "$bench" gl 540x960 "$data" 2>/dev/null | grep '^RESULT' |
+    sed "s/^RESULT bench=render_frame /RESULT bench=render_frame_level30 build=$2 /"
+}
+
 for round in $(seq "$ROUNDS"); do
   for t in "${TILES[@]}"; do
     "$BOARD" 50000 engine tree "$t" 6x9
@@ -133,9 +160,13 @@ for round in $(seq "$ROUNDS"); do
   fi
   levels "$GAME" this
   [ "$BASELINE" != "-" ] && levels "$BASELINE" baseline
+  render "$GAME" this
+  [ "$BASELINE" != "-" ] && render "$BASELINE" baseline
   echo "round $round done" >&2
 done > "$TMP/results.txt"
 "$FRAME" allocs 2000 2>/dev/null | grep '^RESULT' >> "$TMP/results.txt"
+level30 "$GAME" this >> "$TMP/results.txt"
+[ "$BASELINE" != "-" ] && level30 "$BASELINE" baseline >> "$TMP/results.txt"
 cat "$TMP/samework.txt" "$TMP/results.txt"
 
 python3 - "$TMP/results.txt" <<'PY'
@@ -159,6 +190,16 @@ for line in open(sys.argv[1]):
         add(("godot_board",), field(line, "us_per_step"))
     elif "bench=levels" in line:
         add(("levels", re.search(r"build=(\S+)", line).group(1)), field(line, "cpu_s"))
+    elif "bench=render_frame_level30" in line:
+        print("LEVEL30 " + line.split("RESULT ", 1)[1].strip())
+    elif "bench=render_frame" in line:
+        build = re.search(r"build=(\S+)", line).group(1)
+        add(("frame_cpu_us", build), field(line, "main_cpu_us_per_frame"))
+        add(("frame_draw_calls", build), field(line, "draw_calls_per_frame"))
+        if field(line, "scene_draw_calls_per_frame") is not None:
+            add(("frame_scene_draw_calls", build), field(line, "scene_draw_calls_per_frame"))
+    elif "bench=peak_memory" in line:
+        add(("peak_memory_mb", re.search(r"build=(\S+)", line).group(1)), field(line, "peak_mb"))
     elif "bench=allocs" in line:
         print("ALLOCS " + line.split("bench=allocs ", 1)[1].strip())
 med = {k: statistics.median(v) for k, v in runs.items()}
@@ -179,4 +220,6 @@ ratio("idle_building_frame_vs_godot_empty_frame", ("idle_building",), ("godot_id
 ratio("empty_engine_frame_vs_godot_empty_frame", ("empty_engine",), ("godot_idle",))
 ratio("board_engine_vs_godot_board_loop cells=40", ("board", "engine", "6x9", 40), ("godot_board",))
 ratio("levels_100_cpu_vs_baseline", ("levels", "this"), ("levels", "baseline"))
+ratio("frame_cpu_1080x1920_llvmpipe_vs_baseline", ("frame_cpu_us", "this"), ("frame_cpu_us", "baseline"))
+ratio("peak_memory_1080x1920_vs_baseline", ("peak_memory_mb", "this"), ("peak_memory_mb", "baseline"))
 PY

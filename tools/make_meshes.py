@@ -140,6 +140,49 @@ def rounded_box(size, bevel, shade, bottom=False, inner_steps=2, round_edge=True
     return m
 
 
+def chamfer_box(size, bevel, shade):
+    """A box of full `size` whose top edges and upright edges are cut by a
+    chamfer `bevel` wide, the chamfers shaded round (their normals turn from
+    the top's to the sides' across them); no bottom (it lies on the ground).
+    30 triangles. `shade(position, normal)` gives each vertex its baked
+    ambient term."""
+    hx, hy, hz = (s / 2 for s in size)
+    ix, iz, top, shoulder = hx - bevel, hz - bevel, hy, hy - bevel
+    m = Mesh()
+
+    def v(p, n):
+        n = norm(n)
+        s_ = shade(p, n)
+        return m.vertex(p, n, (s_, s_, s_, 1))
+
+    up = (0, 1, 0)
+    corners = [(1, 1), (-1, 1), (-1, -1), (1, -1)]
+    # The flat top.
+    m.quad(*[v((sx * ix, top, sz * iz), up) for sx, sz in corners])
+    for k in range(4):
+        (ax, az), (bx, bz) = corners[k], corners[(k + 1) % 4]
+        # The side this pair of corners bounds: its outward normal.
+        nx, nz = (0, az) if az == bz else (ax, 0)
+        side = (nx, 0, nz)
+        # Where the chamfer meets the side below each corner of the top.
+        def out(sx, sz):
+            return (sx * (hx if nx else ix), shoulder, sz * (hz if nz else iz))
+        # Chamfer strip along this edge: normals from up to the side's.
+        m.quad(v((ax * ix, top, az * iz), up), v((bx * ix, top, bz * iz), up),
+               v(out(bx, bz), side), v(out(ax, az), side))
+        # The side face below it.
+        m.quad(v(out(ax, az), side), v(out(bx, bz), side),
+               v(out(bx, bz)[:1] + (-hy,) + out(bx, bz)[2:], side), v(out(ax, az)[:1] + (-hy,) + out(ax, az)[2:], side))
+    for sx, sz in corners:
+        # The corner: a triangle at the top, the upright chamfer below it.
+        diag = (sx, 0, sz)
+        a = (sx * hx, shoulder, sz * iz)
+        b = (sx * ix, shoulder, sz * hz)
+        m.tri(v((sx * ix, top, sz * iz), up), v(a, (sx, 0, 0)), v(b, (0, 0, sz)))
+        m.quad(v(a, (sx, 0, 0)), v(b, (0, 0, sz)), v((b[0], -hy, b[2]), (0, 0, sz)), v((a[0], -hy, a[2]), (sx, 0, 0)))
+    return m
+
+
 def tile_shade(size, lift=0.0):
     """Soft ambient light of a tile lying on the ground: full on its top,
     falling off over its rounded rim and darker down its sides to the ground."""
@@ -382,10 +425,10 @@ def gate_post():
     """One post of the gates: a round pillar on a square plinth with a ball
     on top, 2 units high from its centre's -1 to +1 (as the box it replaces)."""
     white = (1, 1, 1, 1)
-    m = rounded_box((0.78, 0.3, 0.78), 0.08, lambda p, n: 0.7 + 0.3 * smooth((p[1] + 0.15) / 0.3), inner_steps=1)
+    m = chamfer_box((0.78, 0.3, 0.78), 0.08, lambda p, n: 0.7 + 0.3 * smooth((p[1] + 0.15) / 0.3))
     m = translate(m, (0, -1 + 0.15, 0))
-    m.add(cylinder(0.24, 1.6, 14, white, base=-0.7, bottom_shade=0.72))
-    m.add(translate(sphere(0.32, 14, 8), (0, 1.0 - 0.1, 0)))
+    m.add(cylinder(0.24, 1.6, 8, white, base=-0.7, bottom_shade=0.72))
+    m.add(translate(sphere(0.32, 8, 5), (0, 1.0 - 0.1, 0)))
     return m
 
 
@@ -394,10 +437,10 @@ def gate_arch():
     centred where the old bar stood (y 0 is the posts' tops)."""
     points = []
     span, rise = 2.0, 1.05
-    for k in range(17):
-        a = math.pi * k / 16
+    for k in range(11):
+        a = math.pi * k / 10
         points.append((-span * math.cos(a), rise * math.sin(a) - 0.1, 0.0))
-    m = tube(points, 0.17, 10, (1, 1, 1, 1))
+    m = tube(points, 0.17, 6, (1, 1, 1, 1))
     return m
 
 
@@ -405,7 +448,7 @@ def goal_pad():
     """The glow on the goal cell: a soft disc fading out to the cell's edge
     with a brighter ring, for an additive unlit material."""
     m = Mesh()
-    segments = 32
+    segments = 16
     radii = [0.0, 1.2, 1.55, 1.75, 2.3]
     alpha = [0.55, 0.35, 0.9, 0.35, 0.0]
     rings_ = []
@@ -491,7 +534,7 @@ def meadow_props(region):
         else:
             bush(x, z)
 
-    scatter(rnd, region, 16 if region == "far" else 26, place)
+    scatter(rnd, region, 12 if region == "far" else 21, place)
     return m
 
 
@@ -635,7 +678,7 @@ def butterflies():
     rnd = random.Random(3)
     m = Mesh()
     colours = [(1.0, 0.62, 0.2, 1), (1.0, 1.0, 0.96, 1), (0.55, 0.7, 1.0, 1), (1.0, 0.85, 0.3, 1)]
-    for (x, z), colour in zip(((-10.5, 4), (-12, 17), (-9.6, 30), (2, 11)), colours):
+    for (x, z), colour in zip(((-10.5, 4), (-12, 17), (-9.6, 30), (-13, 42)), colours):
         b = Mesh()
         for side in (-1, 1):
             for face in (-1, 1):  # both sides of each wing
@@ -654,19 +697,22 @@ def butterflies():
 def main():
     os.makedirs(OUT, exist_ok=True)
     ground = (4.9, 0.2, 4.9)
-    rounded_box(ground, 0.12, tile_shade(ground)).write("ground_cell")
+    # A chamfer round each top and upright edge, its normals turning from the
+    # top to the side: it shades as a rounded edge at few triangles (llvmpipe
+    # and phones pay for every triangle of every cell, every frame).
+    chamfer_box(ground, 0.09, tile_shade(ground)).write("ground_cell")
     tile = (4.8, 0.05, 4.8)
-    rounded_box(tile, 0.025, tile_shade(tile, lift=0.0)).write("block_tile")
+    chamfer_box(tile, 0.02, tile_shade(tile)).write("block_tile")
     body = (2, 1, 2)
-    rounded_box(body, 0.16, lambda p, n: round(0.78 + 0.22 * smooth((p[1] + 0.5) / 1.0), 3), inner_steps=1).write("reflector_body")
-    sphere(0.5, 20, 14).write("ball", uvs=True)
+    chamfer_box(body, 0.16, lambda p, n: round(0.78 + 0.22 * smooth((p[1] + 0.5) / 1.0), 3)).write("reflector_body")
+    sphere(0.5, 16, 10).write("ball", uvs=True)
     snap_marker().write("snap_marker")
-    hole_pit(1.5, 28).write("hole_pit")
+    hole_pit(1.5, 20).write("hole_pit")
     gutter_trench(4.9, 0.035, 0.07).write("gutter_trench")
     gate_post().write("gates_post")
     gate_arch().write("gates_arch")
     goal_pad().write("goal_pad")
-    glints([(-34, -15.5, -12, 62, 40), (-20, 42, 60, 80, 24)], -0.22, 31).write("harbour_glints", digits=2)
+    glints([(-34, -15.5, -12, 62, 30), (-20, 42, 60, 80, 18)], -0.22, 31).write("harbour_glints", digits=2)
     glints([(-17, -9, -10, 52, 22), (-6, 16, 9, 22, 8)], -0.12, 37).write("glacier_glints", digits=2)
     butterflies().write("meadow_butterflies", digits=2)
     for region in REGIONS:

@@ -107,7 +107,6 @@ void SqliteConnection::Open(const std::filesystem::path& file, const SqliteOpenO
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMilliseconds);
-    busyTimeoutMilliseconds_ = options.busyTimeoutMilliseconds;
 }
 
 void SqliteConnection::Close() {
@@ -166,16 +165,11 @@ void SqliteConnection::SetCheckpointOnClose(bool checkpoint) {
 }
 
 void SqliteConnection::FoldLog() {
-    int logFrames = 0, foldedFrames = 0;
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+    // Passive: never takes the writers' lock, so the connection that writes
+    // never waits for a fold (the log starts again from its beginning at a
+    // write that finds everything folded).
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) throw SqliteFailure::Of(db_, rc);
-    if (logFrames <= 0 || foldedFrames < logFrames) return;
-    // Everything is folded: the log starts again from its beginning, unless
-    // another connection is writing this moment (then the next fold does it).
-    sqlite3_busy_timeout(db_, 0);
-    rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) throw SqliteFailure::Of(db_, rc);
 }
 
 void SqliteConnection::Begin() {

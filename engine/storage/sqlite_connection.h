@@ -130,8 +130,9 @@ public:
     // file is not accepted yet, so that a refused file is kept as found.
     void SetCheckpointOnClose(bool checkpoint);
     // Folds the committed pages of the write-ahead log into the file without
-    // waiting for the file's other connections (they may go on writing; a
-    // page they are writing stays in the log for the next fold). With
+    // waiting for the file's other connections and without ever making them
+    // wait (they may go on writing; what they write meanwhile stays in the
+    // log for the next fold). With
     // commits that do not wait for the disk, the log is synced first and the
     // file after: the two syncs that make everything folded durable. Throws
     // SqliteFailure; nothing is lost then (the log keeps what it holds).
@@ -162,7 +163,6 @@ private:
     sqlite3* db_ = nullptr;
     SqliteStatement begin_, commit_, rollback_, syncFull_, syncNormal_;
     std::optional<bool> commitsWaitForDisk_;
-    int busyTimeoutMilliseconds_ = 0;
 };
 
 }  // namespace engine
