@@ -73,9 +73,12 @@ for (const name of [...kept].sort()) hash.update(name).update(readFileSync(join(
 const version = hash.digest('hex').slice(0, 16);
 bundle.version = version;
 keep('index.html', Buffer.from(pageText.replace('__DEFLECT_BUNDLE__', JSON.stringify(bundle))));
+// The manifest's screenshots are for a browser's install prompt, not for
+// play: the worker leaves them to the network (a first visit saves their bytes).
+const kNotOffline = /^screenshot-.*\.png$/;
 const worker = readFileSync(join(pageDir, 'sw.js'), 'utf8')
   .replace('__DEFLECT_VERSION__', version)
-  .replace('__DEFLECT_FILES__', JSON.stringify(['./', ...kept.filter((n) => n !== 'index.html').sort()]));
+  .replace('__DEFLECT_FILES__', JSON.stringify(['./', ...kept.filter((n) => n !== 'index.html' && !kNotOffline.test(n)).sort()]));
 keep('sw.js', Buffer.from(worker));
 
 // Precompressed copies, at the strongest settings (made once per content:

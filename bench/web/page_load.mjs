@@ -7,17 +7,18 @@
 // nginx with the shipped rules (both sending the precompressed files).
 //
 // It prints, per page and server, the median of RUNS loads: bytes on the
-// wire by the first frame and for the whole first visit (every response
-// body the server sent for the load: the music fetched after the first
-// frame and the service worker's copies included), the time from navigation
+// wire by the first frame (the bodies of what the page had asked for by
+// then, as the browser counts them) and for the whole first visit (every
+// response body the server sent for the load: the music fetched after the
+// first frame and the service worker's copies included), the time from navigation
 // to the first drawn frame, and for the game to the Building phase. Then the
 // game's rolling frame rate under the same CPU throttling (level 1 played by
 // touch, frames counted while the ball rolls, with the scene scale it ended
 // on) in turns with the bare page's frame rate at the same resolution,
-// RUNS times each, and their medians.
+// RUNS times each (at least 5), and their medians.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [BARE_DIR] [RUNS]
-// (RUNS 0: the frame rates alone, three times)
+// (RUNS 0: the frame rates alone)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -62,7 +63,11 @@ async function Load({ origin, sent }, path, game) {
     await page.goto(`${origin}/${path}`, { timeout: 180_000 });
     await page.waitForFunction(() => window.deflect && window.deflect.firstFrameAt > 0, null, { timeout: 180_000, polling: 100 });
     const firstFrame = await page.evaluate(() => window.deflect.firstFrameAt);
-    const wireAtFirstFrame = sent() - before;
+    // What the page had fetched by its first frame, as the browser counts it
+    // (the server's count runs ahead of a throttled browser).
+    const wireAtFirstFrame = await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource').filter((e) => e.startTime < deflect.firstFrameAt))
+      .reduce((total, e) => total + e.encodedBodySize, 0));
     let building = null;
     if (game) {
       await page.waitForFunction(() => window.deflect.started &&
@@ -180,7 +185,7 @@ try {
     console.log(`${r.server.padEnd(10)} ${r.name.padEnd(12)} ${kb(r.wireAtFirstFrame).padStart(12)} ${kb(r.wire).padStart(12)} ${ms(r.firstFrame).padStart(12)} ${(r.building === null ? '-' : ms(r.building)).padStart(10)}   (${r.all})`);
   }
   // The rolling frame rate, beside the bare page's, in turns: the median of RUNS each (3 when RUNS is 0).
-  const rollingRuns = Math.max(Number(runs), 3), game = [], yardstick = [];
+  const rollingRuns = Math.max(Number(runs), 5), game = [], yardstick = [];
   for (let i = 0; i < rollingRuns; ++i) {
     const rolling = await RollingRate(ownGame.origin);
     game.push(rolling);
