@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/block_components.h"
 #include "game/board/block_pairing.h"
 #include "game/board/board_assembly.h"
 #include "game/board/board_grid.h"
@@ -74,18 +75,6 @@ const json* FindComponent(const json& node, const std::string& type) {
             if (c.value("type", "") == type) return &c;
     return nullptr;
 }
-
-// The block components the model knows, each with its kind, in the order a
-// prefab is tested against them (FlatReflector before Reflector, its base). A
-// new block kind needs its row here.
-struct BlockComponent {
-    const char* type;
-    BlockKind kind;
-};
-constexpr BlockComponent kBlockComponents[] = {
-    {"Turn", BlockKind::Turn},     {"FlatReflector", BlockKind::FlatReflector}, {"Reflector", BlockKind::Reflector},
-    {"Hole", BlockKind::Hole},     {"Gates", BlockKind::Gates},                 {"CurvedBaseBlock", BlockKind::Tube},
-};
 
 // What a prefab is to the model.
 struct PrefabKind {

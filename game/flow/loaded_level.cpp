@@ -12,12 +12,8 @@
 #include "engine/spline/bezier_point.h"
 #include "engine/spline/bezier_spline.h"
 #include "game/ball/ball.h"
-#include "game/ball/curved_base_block.h"
-#include "game/ball/flat_reflector.h"
-#include "game/ball/gates.h"
-#include "game/ball/hole.h"
-#include "game/ball/reflector.h"
-#include "game/ball/turn.h"
+#include "game/ball/block.h"
+#include "game/board/block_components.h"
 #include "game/board/block_pairing.h"
 #include "game/board/board_assembly.h"
 #include "game/board/board_grid.h"
@@ -50,16 +46,15 @@ bool OnGrid(const glm::vec3& position) {
     return Puzzle::OnGrid(position.x) && Puzzle::OnGrid(position.z);
 }
 
-// The kind of `block`, tested in the board reader's order (a flat reflector
-// is a reflector too); `tube` gets a curved block's shape, and `problem` why
-// the model cannot follow it. Nothing for a block the model does not know.
+// The kind of `block` by its component's type name, as the board reader
+// reads a prefab (block_components.h); `tube` gets a curved block's shape,
+// and `problem` why the model cannot follow it. Nothing for a block the
+// model does not know.
 std::optional<Puzzle::BlockKind> KindOf(const Block& block, Puzzle::TubeShape& tube, std::string& problem) {
-    if (dynamic_cast<const Turn*>(&block)) return Puzzle::BlockKind::Turn;
-    if (dynamic_cast<const FlatReflector*>(&block)) return Puzzle::BlockKind::FlatReflector;
-    if (dynamic_cast<const Reflector*>(&block)) return Puzzle::BlockKind::Reflector;
-    if (dynamic_cast<const Hole*>(&block)) return Puzzle::BlockKind::Hole;
-    if (dynamic_cast<const Gates*>(&block)) return Puzzle::BlockKind::Gates;
-    if (!dynamic_cast<const CurvedBaseBlock*>(&block)) return std::nullopt;
+    std::optional<Puzzle::BlockKind> kind;
+    for (const Puzzle::BlockComponent& known : Puzzle::kBlockComponents)
+        if (block.TypeName() == known.type) kind = known.kind;
+    if (kind != Puzzle::BlockKind::Tube) return kind;
     const engine::Transform& own = block.GetTransform();
     const auto* spline = block.GetGameObject().GetComponentInChildren<engine::BezierSpline>(true);
     if (!spline || spline->Count() < 2) {

@@ -34,7 +34,8 @@ namespace UI {
 
 namespace {
 
-glm::vec4 kInUseFrame{1.0f, 0.8f, 0.2f, 1.0f};
+// A deep amber: its white name and "IN USE" read at 4.9:1 (a bright gold gave 1.5:1).
+glm::vec4 kInUseFrame{0.6f, 0.4f, 0.0f, 1.0f};
 glm::vec4 kOwnedFrame{0.25f, 0.3f, 0.4f, 1.0f};
 glm::vec4 kLockedFrame{0.12f, 0.14f, 0.2f, 1.0f};
 
