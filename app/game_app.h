@@ -22,17 +22,15 @@
 #include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
-#include "engine/platform/frame_rest.h"
-#include "engine/render/render_scale_governor.h"
 
 namespace engine {
-class DataFolderLock;
 class GlRenderBackend;
 class HeadlessPlatform;
 class SdlPlatform;
 }  // namespace engine
 class GameRoot;
 class Autoplayer;
+class PlatformSetup;
 class ReplayPlayer;
 
 // Another instance of the game holds the data folder; what() is the
@@ -57,8 +55,8 @@ public:
     engine::Engine& GetEngine() noexcept { return *engine_; }
     // The headless platform, or nullptr for a window.
     engine::HeadlessPlatform* Headless() noexcept { return headless_; }
-    // The window's platform, or nullptr headless.
-    engine::SdlPlatform* Window() noexcept { return window_; }
+    // The desktop window's platform, or nullptr (headless, or in the browser).
+    engine::SdlPlatform* Window() noexcept;
     // The GL renderer, or nullptr headless.
     engine::GlRenderBackend* Renderer() noexcept { return renderer_; }
 
@@ -83,48 +81,34 @@ public:
     // Replaces the window's high-resolution counter (tests drive the loop with a
     // clock of their own, in ticks of kTestClockFrequency per second).
     static constexpr std::uint64_t kTestClockFrequency = 1000000;
-    void SetClock(std::function<std::uint64_t()> ticks) { clock_ = std::move(ticks); }
+    void SetClock(std::function<std::uint64_t()> ticks);
 
     // Called after every engine frame (tests and the autoplayer watch the game through it).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
 private:
+    // The platform's half of the loop (the window's frames, the page's) lives there.
+    friend class PlatformSetup;
+
     void RunEngineFrame(double dt);
-    double WindowFrameTime();
-    void DecidePresent();
     void TakeScreenshot();
     void WatchFinish();
 
-    void LockDataFolder();
-
-#ifndef __EMSCRIPTEN__
-    // First, so that it is released last: after the store and the queue are closed.
-    std::unique_ptr<engine::DataFolderLock> folderLock_;
-#endif
+    // First, so that it is dropped last: its data-folder lock is released
+    // after the store and the queue are closed.
+    std::unique_ptr<PlatformSetup> setup_;
     AppOptions options_;
     engine::HeadlessPlatform* headless_ = nullptr;
-    engine::SdlPlatform* window_ = nullptr;
     engine::GlRenderBackend* renderer_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     engine::Ref<GameRoot> watchedRoot_;
     bool watchedFinished_ = false;
     int finishedLevels_ = 0;
     std::function<void()> afterFrame_;
-    std::function<std::uint64_t()> clock_;
     std::unique_ptr<Autoplayer> autoplayer_;
     std::unique_ptr<ReplayPlayer> replayer_;
     std::shared_ptr<engine::AsyncOperation> loadingScene_;
     bool contentBroken_ = false;
-
-    engine::FrameRest rest_;
-#ifdef __EMSCRIPTEN__
-    engine::RenderScaleGovernor sceneScale_;  // the scene's resolution follows the frame time
-#endif
-    std::uint64_t lastCounter_ = 0;  // 0: the clock starts again at the next frame
-    bool redrawRequested_ = true;
-    bool pictureChanged_ = false;
     std::int64_t engineFrames_ = 0;
     bool screenshotTaken_ = false;
-    bool audioPaused_ = false;
-    void TakeFilmFrame();
 };

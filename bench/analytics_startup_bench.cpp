@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/analytics/sqlite_analytics_queue.h"
 #include "engine/base/log.h"
@@ -78,6 +80,7 @@ struct Quiet {
 } quiet;
 
 void StartUp(benchmark::State& state, const fs::path& folder, const std::function<void()>& prepare = {}) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the data folder and the store are its services
     engine::DataFolder::SetOverride(folder);
     engine::AnalyticsConfig config;  // no collector: start-up alone
     for (auto _ : state) {
@@ -92,7 +95,6 @@ void StartUp(benchmark::State& state, const fs::path& folder, const std::functio
         client.reset();
         state.ResumeTiming();
     }
-    engine::DataFolder::SetOverride({});
 }
 
 void Normal(benchmark::State& state) { StartUp(state, Folder("normal")); }

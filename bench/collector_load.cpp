@@ -43,6 +43,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "app/collector/store_options.h"
 #include "app/report/funnel_data.h"
 #include "engine/analytics/analytics_client.h"
@@ -118,6 +120,7 @@ bool Drain(engine::AnalyticsClient& client, std::chrono::seconds limit) {
 // One simulated player: its own process, queue folder and install id.
 int RunClient(const fs::path& folder, const std::string& url, const std::string& token, int plays, unsigned seed) {
     engine::Log::SetConsoleEnabled(false);
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the store is its service
     fs::create_directories(folder);
     std::vector<double> times;
     int failures = 0;
@@ -211,6 +214,7 @@ std::string Arg(const std::map<std::string, std::string>& args, const std::strin
 
 int Flush(const std::map<std::string, std::string>& args) {
     setenv("DEFLECT_DATA_DIR", Arg(args, "--data-dir").c_str(), 1);
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the store and the client are its services
     engine::StoredSettings::SetBackend(engine::SqliteSettingsBackend::OpenInDataFolder());
     engine::AnalyticsConfig config;
     config.collectorUrl = Arg(args, "--url");
@@ -218,8 +222,6 @@ int Flush(const std::map<std::string, std::string>& args) {
     engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder(config));
     engine::AnalyticsClient::Current().SendEventsBuffer();
     bool drained = Drain(engine::AnalyticsClient::Current(), std::chrono::seconds(60));
-    engine::AnalyticsClient::Install(nullptr);
-    engine::StoredSettings::SetBackend(nullptr);
     return drained ? 0 : 1;
 }
 

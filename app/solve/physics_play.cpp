@@ -75,9 +75,7 @@ public:
     }
 
     ~Play() {
-        engine_.reset();
-        engine::StoredSettings::SetBackend(nullptr);
-        engine::AnalyticsClient::Install(nullptr);
+        engine_.reset();  // its store and analytics client with it
         LevelBuilder::ClearChoice();
     }
 

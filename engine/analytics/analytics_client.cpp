@@ -11,21 +11,23 @@
 #include "engine/analytics/uuid.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/storage/stored_settings.h"
 
 namespace engine {
 
 namespace {
 
-// An empty slot, made after the log so that the log outlives the client.
-std::unique_ptr<AnalyticsClient> EmptySlotAfterTheLog() {
-    Log::ConsoleEnabled();
-    return nullptr;
-}
+// The running engine's client. It is made after the engine's store (it
+// keeps its identity there), so it goes before the store does.
+class AnalyticsService final : public EngineService {
+public:
+    explicit AnalyticsService(Engine&) { StoredSettings::Backend(); }
+    std::unique_ptr<AnalyticsClient> client;
+};
 
 std::unique_ptr<AnalyticsClient>& InstalledClient() {
-    static std::unique_ptr<AnalyticsClient> client = EmptySlotAfterTheLog();
-    return client;
+    return Engine::Current().Service<AnalyticsService>().client;
 }
 
 std::string EventCount(std::size_t count) {

@@ -42,8 +42,10 @@
 // Neither operation throws for a storage or delivery failure: analytics
 // never stops the game.
 //
-// The game reaches the client through the static Current(). Until a client is
-// installed, Current() is one in memory only, with no transport, so headless
+// The game reaches the client through the static Current(): a service of the
+// running engine (Engine::Current(); without one it raises NotSupportedError),
+// closed with the engine after its scenes and before its store. Until a client
+// is installed, Current() is one in memory only, with no transport, so headless
 // runs and tests work without set-up and write nothing. The desktop game
 // installs the durable one at start-up (after the stored settings):
 //   engine::AnalyticsClient::Install(engine::AnalyticsClient::OpenInDataFolder());
@@ -157,10 +159,10 @@ public:
     // The steady-clock time before which no batch is started (a backoff).
     std::int64_t NotBefore() const noexcept { return notBefore_; }
 
-    // The installed client, or the in-memory one when none was installed.
+    // The running engine's installed client, or its in-memory one when none was installed.
     static AnalyticsClient& Current();
-    // Installs `client` as Current() and drops the previous one. Null installs
-    // a fresh in-memory client.
+    // Installs `client` as the running engine's Current() and drops the
+    // previous one. Null installs a fresh in-memory client.
     static void Install(std::unique_ptr<AnalyticsClient> client);
 
 private:

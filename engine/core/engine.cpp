@@ -28,7 +28,27 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineOptions options)
 }
 
 Engine::~Engine() {
-    // Scenes first (their components may still use services), newest first.
+    // Scenes first (their components may still use services).
+    DestroyAllObjects();
+    hooks_.clear();
+    // Newest first. A service's destructor may still look for others: each
+    // slot empties as its service goes, and one made again meanwhile goes next.
+    while (!serviceOrder_.empty()) {
+        const std::type_index type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto found = services_.find(type);
+        if (found == services_.end()) continue;
+        std::unique_ptr<EngineService> service = std::move(found->second);
+        services_.erase(found);
+        std::replace(serviceSlots_.begin(), serviceSlots_.end(), service.get(), static_cast<EngineService*>(nullptr));
+        service.reset();
+    }
+    contentLoader_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+void Engine::DestroyAllObjects() {
+    // Newest scene first.
     while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
     if (dontDestroyScene_) UnloadSceneNow(*dontDestroyScene_);
     // Templates outside every scene: never awoken, so no hooks run.
@@ -37,17 +57,6 @@ Engine::~Engine() {
         if (!object->GetTransform().Parent()) rest.push_back(object.get());
     for (GameObject* object : rest) DestroyObjectNow(*object);
     objects_.clear();
-    hooks_.clear();
-    // A service's destructor may still look for others: each slot empties as its service goes.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        auto found = services_.find(*it);
-        if (found == services_.end()) continue;
-        EngineService* service = found->second.get();
-        std::replace(serviceSlots_.begin(), serviceSlots_.end(), service, static_cast<EngineService*>(nullptr));
-        services_.erase(found);
-    }
-    contentLoader_.reset();
-    if (gCurrent == this) gCurrent = previous_;
 }
 
 Engine& Engine::Current() {

@@ -91,6 +91,14 @@ public:
     // Runs one frame of `dt` seconds of real time.
     void Frame(double dt);
 
+    // Destroys every scene, newest first, and every object outside them, now
+    // (OnDisable and OnDestroy run as for any destruction); the services stay
+    // until the engine goes. The destructor begins with it; an owner calls it
+    // first when it has work between the two (the game sends its last batch of
+    // analytics after its scenes are gone and before the store closes). Not
+    // from inside a frame.
+    void DestroyAllObjects();
+
     // True while a scene load or unload waits to complete in a coming frame.
     bool HasPendingSceneOps() const noexcept { return !pendingSceneOps_.empty(); }
 

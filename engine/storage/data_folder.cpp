@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/base/errors.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 
@@ -22,10 +23,14 @@ constexpr const char* kOrganisation = "Deflect";
 constexpr const char* kApplication = "Deflect";
 #endif
 
-std::filesystem::path& OverridePath() {
-    static std::filesystem::path path;
-    return path;
-}
+// The running engine's override.
+class DataFolderService final : public EngineService {
+public:
+    explicit DataFolderService(Engine&) {}
+    std::filesystem::path override;
+};
+
+std::filesystem::path& OverridePath() { return Engine::Current().Service<DataFolderService>().override; }
 
 std::filesystem::path PlatformFolder() {
 #ifdef __EMSCRIPTEN__
@@ -44,8 +49,8 @@ std::filesystem::path PlatformFolder() {
 #endif
 }
 
-std::filesystem::path ChosenFolder() {
-    if (!OverridePath().empty()) return OverridePath();
+std::filesystem::path ChosenFolder(const std::filesystem::path& override) {
+    if (!override.empty()) return override;
     const char* fromEnvironment = std::getenv(kEnvironmentVariable);
     if (fromEnvironment && *fromEnvironment) return fromEnvironment;
     return PlatformFolder();
@@ -53,10 +58,12 @@ std::filesystem::path ChosenFolder() {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Path() {
+std::filesystem::path DataFolder::Path() { return PathFor(Override()); }
+
+std::filesystem::path DataFolder::PathFor(const std::filesystem::path& override) {
     // SDL's folder ends with a separator; drop it so that every source gives
     // the same shape of path.
-    std::filesystem::path folder = ChosenFolder();
+    std::filesystem::path folder = ChosenFolder(override);
     if (!folder.has_filename()) folder = folder.parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);

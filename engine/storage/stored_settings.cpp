@@ -1,22 +1,22 @@
 #include "engine/storage/stored_settings.h"
 
-#include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/storage/memory_settings_backend.h"
 
 namespace engine {
 
 namespace {
 
-// An empty slot, made after the log so that the log outlives it: a file
-// backend still installed at exit may log while it closes.
-std::unique_ptr<SettingsBackend> EmptySlotAfterTheLog() {
-    Log::ConsoleEnabled();
-    return nullptr;
-}
+// The running engine's store. It goes with the engine, after the engine's
+// scenes, so a component saving as it is destroyed still reaches it.
+class StoredSettingsService final : public EngineService {
+public:
+    explicit StoredSettingsService(Engine&) {}
+    std::unique_ptr<SettingsBackend> backend;
+};
 
 std::unique_ptr<SettingsBackend>& InstalledBackend() {
-    static std::unique_ptr<SettingsBackend> backend = EmptySlotAfterTheLog();
-    return backend;
+    return Engine::Current().Service<StoredSettingsService>().backend;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // The engine's persistent key-value store of integers and texts, as the game
-// sees it: a static facade over one installed SettingsBackend.
+// sees it: a static facade over the SettingsBackend of the running engine
+// (Engine::Current(); without one every call raises NotSupportedError).
 //
-// Until a backend is installed the store is an in-memory one, so headless
-// runs and tests work without any set-up; the desktop game installs a
-// SqliteSettingsBackend at start-up.
+// The backend is a service of that engine: each engine starts with an empty
+// in-memory one, so headless runs and tests work without any set-up; the
+// desktop game installs a SqliteSettingsBackend at start-up. The backend is
+// closed when the engine is destroyed, after its scenes: a component that
+// saves while it is destroyed, even at the game's exit, still reaches it.
 //
 // Types: a value keeps the type it was written with. Reading a key as the
 // other type (GetString of an integer key, GetInt of a text key) returns the

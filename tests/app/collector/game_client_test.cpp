@@ -13,6 +13,8 @@
 #include <regex>
 #include <thread>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "app/collector/sqlite_event_store.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/storage/stored_settings.h"
@@ -71,6 +73,7 @@ private:
 };
 
 TEST(GameClientToCollector, EveryEventTheGameSendsIsStoredOnce) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the store and the client are its services
     TempFolder folder;
     std::filesystem::create_directory(folder / "game");
     CollectorProcess collector({"--port", "0", "--store", (folder / "events.db").string(), "--token", "k-7"},

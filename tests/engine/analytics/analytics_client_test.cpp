@@ -1,3 +1,5 @@
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/analytics/analytics_client.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ using engine::StoredSettings;
 // moves and a fixed jitter (the middle of the backoff's spread: 3/4 of the delay).
 class AnalyticsClientTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     AnalyticsClientTest() { StoredSettings::SetBackend(nullptr); }
     ~AnalyticsClientTest() override { StoredSettings::SetBackend(nullptr); }
 

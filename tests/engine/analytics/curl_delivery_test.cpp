@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "analytics_fixtures.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/analytics/curl_analytics_transport.h"
@@ -60,6 +62,7 @@ bool LibcurlMapped() {
 // A proxy set in the environment must not carry loopback requests away.
 class CurlDelivery : public ::testing::Test {
     ScopedEnvironment noProxy_{"no_proxy", "127.0.0.1"};
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
 };
 
 TEST_F(CurlDelivery, PostsInTheBackgroundAndReportsTheAnswerWhenPolled) {

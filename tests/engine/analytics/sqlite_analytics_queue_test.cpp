@@ -1,3 +1,5 @@
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/analytics/sqlite_analytics_queue.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,7 @@ TEST(SqliteAnalyticsQueue, DamagedCountersAreRebuiltFromTheEventsWithOneWarningA
 }
 
 TEST(SqliteAnalyticsQueue, TwoGamesSharingTheQueueNeverGiveOutTheSameNumber) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the store and the client are its services
     TempFolder folder;
     engine::StoredSettings::SetBackend(nullptr);
     engine::ScopedLogCapture log;

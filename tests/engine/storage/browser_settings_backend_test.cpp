@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/log.h"
 #include "engine/storage/browser_settings_backend.h"
 #include "engine/storage/stored_settings.h"
@@ -18,6 +20,7 @@ using engine::SettingValue;
 
 class BrowserSettingsTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     std::unique_ptr<BrowserSettingsBackend> Open() {
         return std::make_unique<BrowserSettingsBackend>(std::make_unique<storage_test::FakeBrowserStorage>(entries_, refuse_));
     }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/errors.h"
 #include "engine/storage/data_folder.h"
 #include "storage_fixtures.h"
@@ -16,6 +18,7 @@ using storage_test::TempFolder;
 
 class DataFolderTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     void TearDown() override { DataFolder::SetOverride({}); }
     TempFolder temp_;
 };

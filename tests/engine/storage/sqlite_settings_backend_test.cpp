@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/log.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "storage_fixtures.h"
@@ -543,6 +545,7 @@ TEST(SqliteSettingsBackend, AFileThatCannotBeOpenedIsLeftAloneAndTheRunKeepsItsV
 }
 
 TEST(SqliteSettingsBackend, OpensItsFileInTheDataFolder) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the data folder is its service
     TempFolder folder;
     ScopedEnvironment environment("DEFLECT_DATA_DIR", (folder / "data").string());
     auto backend = SqliteSettingsBackend::OpenInDataFolder();
@@ -552,6 +555,7 @@ TEST(SqliteSettingsBackend, OpensItsFileInTheDataFolder) {
 }
 
 TEST(SqliteSettingsBackend, WithoutADataFolderTheRunKeepsItsValuesInMemory) {
+    engine::Engine engine(std::make_unique<engine::NullPlatform>());  // the data folder is its service
     TempFolder folder;
     WriteFile(folder / "file", "in the way");
     ScopedEnvironment environment("DEFLECT_DATA_DIR", (folder / "file" / "data").string());

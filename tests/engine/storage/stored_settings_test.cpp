@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/storage/memory_settings_backend.h"
 #include "engine/storage/stored_settings.h"
 
@@ -9,6 +11,7 @@ using engine::StoredSettings;
 
 class StoredSettingsTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     void SetUp() override { StoredSettings::SetBackend(nullptr); }
     void TearDown() override { StoredSettings::SetBackend(nullptr); }
 };

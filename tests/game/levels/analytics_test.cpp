@@ -1,3 +1,5 @@
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "game/levels/analytics.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ AnalyticsParameters LevelParameters(int number, const char* name, int count, int
 // The game's client over a temporary data folder, with a recording transport.
 class AnalyticsTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     void SetUp() override {
         engine::StoredSettings::SetBackend(nullptr);
         auto transport = std::make_unique<analytics_test::FakeTransport>();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/log.h"
 #include "engine/storage/sqlite_settings_backend.h"
 #include "engine/storage/stored_settings.h"
@@ -16,6 +18,7 @@ using engine::StoredSettings;
 
 class PlayerDataTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     void SetUp() override { StoredSettings::SetBackend(nullptr); }
     void TearDown() override { StoredSettings::SetBackend(nullptr); }
     PlayerData& data_ = PlayerData::Instance();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/null_platform.h"
 #include "engine/base/log.h"
 #include "engine/storage/stored_settings.h"
 #include "game/levels/player_data.h"
@@ -15,6 +17,7 @@ using engine::StoredSettings;
 
 class SkinShopTest : public ::testing::Test {
 protected:
+    engine::Engine engine_{std::make_unique<engine::NullPlatform>()};  // the store is its service
     void SetUp() override { StoredSettings::SetBackend(nullptr); }
     void TearDown() override { StoredSettings::SetBackend(nullptr); }
     SkinInfo Skin(const char* name, int price, const char* kind = "Ball") {

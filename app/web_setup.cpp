@@ -1,0 +1,99 @@
+// The browser's half of GameApp (see platform_setup.h): the page's canvas,
+// whose frames the browser drives and pauses, the browser's storage, vibration.
+
+#include <emscripten.h>
+
+#include "app/game_app.h"
+#include "app/platform_setup.h"
+#include "app/replay_player.h"
+#include "engine/haptics/vibration_haptic_backend.h"
+#include "engine/platform/frame_rest.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/render_scale_governor.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/browser_settings_backend.h"
+
+namespace {
+constexpr double kFirstFrameTime = 1.0 / 60.0;
+}  // namespace
+
+struct PlatformSetup::State {
+    engine::WebPlatform* page = nullptr;
+    engine::FrameRest rest;
+    engine::RenderScaleGovernor sceneScale;  // the scene's resolution follows the frame time
+    std::uint64_t lastCounter = 0;           // 0: the clock starts again at the next frame
+};
+
+PlatformSetup::PlatformSetup(GameApp& app) : app_(app), state_(std::make_unique<State>()) {}
+PlatformSetup::~PlatformSetup() = default;
+
+// The page keeps what it stores in the browser's storage: no folder to lock.
+void PlatformSetup::LockDataFolder() {}
+
+std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
+    auto page = std::make_unique<engine::WebPlatform>();
+    state_->page = page.get();
+    return page;
+}
+
+void PlatformSetup::EngineStarted() {}
+
+std::unique_ptr<engine::HapticBackend> PlatformSetup::MakeHapticBackend() {
+    if (!state_->page) return nullptr;
+    return std::make_unique<engine::VibrationHapticBackend>();
+}
+
+std::unique_ptr<engine::SettingsBackend> PlatformSetup::OpenSettingsStore() {
+    return engine::BrowserSettingsBackend::Open();
+}
+
+// The page's files are in memory: no verdict outlives the page.
+std::filesystem::path PlatformSetup::KeptVerdictsFile() { return {}; }
+
+engine::ScriptedInput* PlatformSetup::WindowInput() { return nullptr; }
+
+engine::SdlPlatform* PlatformSetup::Window() noexcept { return nullptr; }
+
+void PlatformSetup::WindowFrame() {
+    // The browser calls Frame once per animation frame and pauses it while the
+    // page is hidden; once the game has settled the page rests (no frame
+    // callback) until input, a resize or the page being shown wakes it.
+    State& s = *state_;
+    engine::WebPlatform& web = *s.page;
+    if (web.TakeContextRestored()) {
+        // Every GL resource of the lost context is made again by a new backend
+        // (programs, framebuffers; meshes and textures as they are drawn), and
+        // the render textures are drawn again (the build panel's previews).
+        auto renderer = std::make_unique<engine::GlRenderBackend>();
+        app_.renderer_ = renderer.get();
+        app_.renderer_->SetSceneScale(s.sceneScale.Step().scale, s.sceneScale.Step().multisample);
+        engine::RenderSystem::Current().SetBackend(std::move(renderer));
+    }
+    bool events = web.TakeEvents() || app_.autoplayer_ || (app_.replayer_ && !app_.replayer_->Done());
+    auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    const double dt = s.lastCounter == 0 ? kFirstFrameTime : static_cast<double>(now - s.lastCounter) / 1e6;
+    // A slow phone draws the scene coarser (the interface stays sharp); a fast one finer again.
+    if (s.lastCounter != 0 && s.sceneScale.Note(dt))
+        app_.renderer_->SetSceneScale(s.sceneScale.Step().scale, s.sceneScale.Step().multisample);
+    app_.RunEngineFrame(dt);
+    s.lastCounter = now;
+    s.rest.Note(engine::FrameActivity{engine::EngineHasWork(*app_.engine_), events, app_.renderer_->LastFrameChanged()});
+    if (s.rest.Resting()) {
+        s.rest.Wake();
+        s.lastCounter = 0;
+        web.Rest();
+    }
+}
+
+// The browser pauses the frames itself; the page never waits in a loop.
+bool PlatformSetup::Idle() const { return false; }
+
+void PlatformSetup::Loop() {
+    while (!app_.Done()) app_.Frame();
+}
+
+void PlatformSetup::FilmFrame() {}
+
+// The page's frames are timed by the browser's clock.
+void PlatformSetup::SetClock(std::function<std::uint64_t()>) {}
