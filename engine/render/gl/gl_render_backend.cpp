@@ -247,7 +247,11 @@ void GlRenderBackend::DrawRecorded(const RecordedView& view, bool depthBuffer) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (view.clearMode == ClearMode::ColorAndDepth) {
+    if (view.clearMode == ClearMode::ColorAndDepth && view.background && depthBuffer) {
+        // Every pixel gets an opaque item or the gradient (which passes
+        // wherever the depth is still the cleared one): the colour needs no clear.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (view.clearMode == ClearMode::ColorAndDepth) {
         const glm::vec4& c = view.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
