@@ -9,13 +9,14 @@
 #   bench/count_board_instructions.sh [SIZES="1:6x9 4:6x9 8:6x9 1:5x8 2:5x8 4:5x8 8:5x8"]
 #
 # A size is K:SPACING, K x K boards one unit apart (6x9) or edge to edge (5x8).
-# PEERS (default ../shared/peers) is the peer kit. Build the release preset first.
+# PEERS (default ../shared/peers) is the peer kit. Build the release preset first
+# (BOARD names another physics_board_bench, an older build to compare with, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SIZES=${1:-"1:6x9 4:6x9 8:6x9 1:5x8 2:5x8 4:5x8 8:5x8"}
 PEERS=${PEERS:-../shared/peers}
-BOARD=build/release/bench/physics_board_bench
+BOARD=${BOARD:-build/release/bench/physics_board_bench}  # or another build of it
 [ -x "$BOARD" ] || { echo "build the release preset first: $BOARD is missing" >&2; exit 1; }
 [ -f "$PEERS/bullet/bullet_fair.cpp" ] || { echo "no peer kit at $PEERS (set PEERS)" >&2; exit 1; }
 command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }

@@ -35,12 +35,14 @@ struct ControllerColliderHit;
 class ComponentIndex;
 
 // The frame callbacks a component type overrides. The engine keeps a list per
-// callback and calls only the components whose type overrides it.
+// callback and calls only the components whose type overrides it; a
+// controller's hits go only to the components that override OnControllerColliderHit.
 namespace frame_callback {
 inline constexpr std::uint8_t kFixedUpdate = 1u << 0;
 inline constexpr std::uint8_t kUpdate = 1u << 1;
 inline constexpr std::uint8_t kLateUpdate = 1u << 2;
-inline constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate;
+inline constexpr std::uint8_t kControllerColliderHit = 1u << 3;
+inline constexpr std::uint8_t kAll = kFixedUpdate | kUpdate | kLateUpdate | kControllerColliderHit;
 }  // namespace frame_callback
 
 // Kinds of component that engine code tells apart on per-frame paths with a
@@ -103,6 +105,11 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+    // False only when the component's type plainly keeps Component's own
+    // OnControllerColliderHit: a controller need not offer it its hits.
+    bool TakesControllerHits() const noexcept {
+        return (frameCallbacks_ & frame_callback::kControllerColliderHit) != 0;
+    }
 
     // Lifecycle state, as the engine sees it.
     bool HasAwoken() const noexcept { return awoken_; }
@@ -160,6 +167,9 @@ constexpr std::uint8_t FrameCallbacksOf() noexcept {
     if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) mask |= frame_callback::kUpdate;
     if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; })
         mask |= frame_callback::kLateUpdate;
+    using HitBase = void (Component::*)(const ControllerColliderHit&);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnControllerColliderHit), HitBase>; })
+        mask |= frame_callback::kControllerColliderHit;
     return mask;
 }
 

@@ -31,6 +31,7 @@ Engine::~Engine() {
     // Scenes first (their components may still use services).
     DestroyAllObjects();
     hooks_.clear();
+    IndexHookStages();
     // Newest first. A service's destructor may still look for others: each
     // slot empties as its service goes, and one made again meanwhile goes next.
     while (!serviceOrder_.empty()) {
@@ -96,6 +97,7 @@ std::uint64_t Engine::AddHook(FrameHook stage, int order, std::string name, std:
         return id;
     }
     hooks_.insert(std::upper_bound(hooks_.begin(), hooks_.end(), hook, HookBefore<Hook, Hook>), std::move(hook));
+    IndexHookStages();
     return id;
 }
 
@@ -114,6 +116,7 @@ void Engine::RemoveHook(std::uint64_t id) {
         return;
     }
     hooks_.erase(it);
+    IndexHookStages();
 }
 
 void Engine::ApplyHookChanges() {
@@ -125,21 +128,34 @@ void Engine::ApplyHookChanges() {
     for (Hook& hook : addedHooks_)
         hooks_.insert(std::upper_bound(hooks_.begin(), hooks_.end(), hook, HookBefore<Hook, Hook>), std::move(hook));
     addedHooks_.clear();
+    IndexHookStages();
+}
+
+void Engine::IndexHookStages() noexcept {
+    std::size_t i = 0;
+    for (std::size_t stage = 0; stage < kHookStages; ++stage) {
+        while (i < hooks_.size() && static_cast<std::size_t>(hooks_[i].stage) < stage) ++i;
+        hookStageBegin_[stage] = i;
+    }
+    hookStageBegin_[kHookStages] = hooks_.size();
 }
 
 void Engine::RunHooks(FrameHook stage) {
     ++hookRunDepth_;
-    // hooks_ keeps its size and order while hooks run (see AddHook and RemoveHook).
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    // hooks_ keeps its size and order while hooks run (see AddHook and RemoveHook);
+    // it is sorted by stage, and hookStageBegin_ says where each stage's run is.
+    const auto s = static_cast<std::size_t>(stage);
+    const std::size_t end = hookStageBegin_[s + 1];
+    for (std::size_t i = hookStageBegin_[s]; i < end; ++i) {
         Hook& hook = hooks_[i];
-        if (hook.stage != stage || hook.removed) continue;
+        if (hook.removed) continue;
         try {
             hook.fn();
         } catch (...) {
             LogCurrentException("frame hook " + hook.name);
         }
     }
-    if (--hookRunDepth_ == 0) ApplyHookChanges();
+    if (--hookRunDepth_ == 0 && (hooksRemoved_ || !addedHooks_.empty())) ApplyHookChanges();
 }
 
 void Engine::Frame(double dt) {
@@ -202,7 +218,7 @@ void Engine::NoteDisabled(const Component& c) noexcept {
         if (c.listed_ & pass.bit) pass.compact = true;
 }
 
-void Engine::FlushPass(ComponentPass& pass) {
+void Engine::FlushPassChanges(ComponentPass& pass) {
     auto entryBefore = [](const PassEntry& a, const PassEntry& b) {
         return ComponentBefore(*a.component, *b.component);
     };

@@ -198,8 +198,12 @@ private:
     void CallOnActive(ComponentPass& pass, void (Component::*hook)(), const char* hookName);
     void FlushDestroyQueue();
     void ApplyHookChanges();
+    void IndexHookStages() noexcept;
     // Brings a pass's entries up to date: enabled components (for Start, those not started yet).
-    void FlushPass(ComponentPass& pass);
+    void FlushPass(ComponentPass& pass) {
+        if (pass.compact || pass.resort || !pass.pending.empty()) FlushPassChanges(pass);  // most frames: nothing to do
+    }
+    void FlushPassChanges(ComponentPass& pass);
     bool Belongs(const ComponentPass& pass, const Component& component) const noexcept;
     // Called by the lifecycle as a component becomes active and enabled, and stops being so.
     void Enlist(Component& component);
@@ -226,6 +230,9 @@ private:
     bool isEditor_ = false;
 
     std::vector<Hook> hooks_;
+    // Where each stage's hooks begin in hooks_ (the last entry is its size); kept by IndexHookStages.
+    static constexpr std::size_t kHookStages = static_cast<std::size_t>(FrameHook::Render) + 1;
+    std::size_t hookStageBegin_[kHookStages + 1] = {};
     std::vector<Hook> addedHooks_;  // added while hooks ran
     int hookRunDepth_ = 0;
     bool hooksRemoved_ = false;

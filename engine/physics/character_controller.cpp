@@ -61,14 +61,23 @@ void CharacterController::SyncWithTransform(PhysicsService&) {
 
 CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     if (!motion_) return CollisionFlags::None;
-    SyncWithTransform(*Service());
+    // Nothing changed since the last sync or move (every change queues one) leaves the capsule as it is.
+    if (SyncPending()) SyncWithTransform(*Service());
     const glm::vec3 before = motion_->Center();
     hits_.clear();
     flags_ = motion_->Move(displacement);
     const glm::vec3 moved = motion_->Center() - before;
 
     Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() + moved);
+    {
+        // The capsule is where the transform goes: the physics sync has nothing to do for it.
+        struct OwnChange {
+            bool& on;
+            ~OwnChange() { on = false; }
+        } own{ownChange_};
+        ownChange_ = true;
+        transform.SetPosition(transform.Position() + moved);
+    }
     placedAt_ = WorldPoseOf(transform).position;
     const float dt = Time::DeltaTime();
     velocity_ = dt > 0.0f ? moved / dt : glm::vec3(0.0f);
@@ -92,7 +101,13 @@ void CharacterController::RaiseHits(std::vector<CharacterHit>& hits) {
     std::vector<Ref<Component>> listeners;
     listeners.swap(spareListeners_);
     listeners.clear();
-    for (const auto& component : GetGameObject().Components()) listeners.emplace_back(component.get());
+    const Component* transform = &GetTransform();  // takes no hits
+    for (const auto& component : GetGameObject().Components())
+        if (component.get() != transform && component->TakesControllerHits()) listeners.emplace_back(component.get());
+    if (listeners.empty()) {
+        spareListeners_.swap(listeners);
+        return;
+    }
     struct GiveBack {
         std::vector<Ref<Component>>& listeners;
         std::vector<Ref<Component>>& spare;

@@ -33,7 +33,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnTransformOrLayerChanged() {
-    if (service_) service_->MarkForSync(*this);
+    if (service_ && !ownChange_) service_->MarkForSync(*this);
 }
 
 void Collider::Refresh() {

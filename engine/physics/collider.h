@@ -54,6 +54,13 @@ protected:
     PhysicsService* Service() const noexcept { return service_; }
     void SetShapeInWorld(ShapeId shape) noexcept { shape_ = shape; }
 
+    // While on, a change of the object's transform or layer is the collider's
+    // own doing (a controller placing its transform after a move): it is in
+    // sync already, so no sync is queued for it. Other watchers are told as ever.
+    bool ownChange_ = false;
+    // A change of the transform, the layer or a field is waiting for the physics sync.
+    bool SyncPending() const noexcept { return syncPending_; }
+
 private:
     friend class PhysicsService;
 

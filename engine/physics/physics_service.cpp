@@ -110,7 +110,9 @@ void PhysicsService::SyncTransforms() {
 
 void PhysicsService::RaiseContactEvents() {
     // A copy: listeners may change the world, and with it the update's list.
-    pending_ = world_.UpdateContacts();
+    const std::vector<ContactEvent>& events = world_.UpdateContacts();
+    if (events.empty()) return;  // the usual step
+    pending_ = events;
     for (const ContactEvent& event : pending_) {
         const Ref<Collider> a(ColliderOf(event.handleA));
         const Ref<Collider> b(ColliderOf(event.handleB));
