@@ -98,8 +98,9 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     // Every shipped file is read once now: a broken install shows before its first level.
     // A replay leaves the data folder alone, the verdicts kept there too.
     LevelBuilder::ClearChoice();
-    const auto& faults =
-        engine::ContentCheck::Run(options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path());
+    const auto& faults = engine::ContentCheck::Run(
+        options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path(),
+        options_.packagedVerdicts.empty() ? setup_->PackagedVerdictsFile() : std::filesystem::path(options_.packagedVerdicts));
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
     engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : setup_->WindowInput();

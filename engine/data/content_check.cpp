@@ -54,6 +54,7 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
             try {
                 entry.digest = DigestOf(Project::ReadText(path));
             } catch (const std::exception&) {
+                entry.read = false;
                 known = false;
             }
         }
@@ -65,28 +66,64 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
     return known;
 }
 
+// The scenes whose packaged verdicts stand: those whose bytes are the packaged
+// ones, while every other file is exactly the packaged set (a scene stands on
+// prefabs, settings and meshes, so any change among them builds every scene).
+std::map<std::string_view, bool> StandingScenes(const KeptVerdicts& packaged, const KeptVerdicts& now) {
+    std::map<std::string_view, bool> standing;
+    if (packaged.files.empty()) return standing;
+    std::map<std::string_view, std::uint64_t> digests;
+    std::size_t packagedOthers = 0;
+    for (const KeptFile& entry : packaged.files) {
+        digests.emplace(entry.path, entry.digest);
+        if (!IsScene(entry.path)) ++packagedOthers;
+    }
+    const auto same = [&](const KeptFile& entry) {
+        const auto it = digests.find(entry.path);
+        return entry.read && it != digests.end() && it->second == entry.digest;
+    };
+    std::size_t others = 0;
+    for (const KeptFile& entry : now.files) {
+        if (IsScene(entry.path)) continue;
+        ++others;
+        if (!same(entry)) return standing;
+    }
+    if (others != packagedOthers) return standing;
+    for (const KeptFile& entry : now.files)
+        if (IsScene(entry.path) && same(entry)) standing.emplace(entry.path, true);
+    return standing;
+}
+
 }  // namespace
 
-const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& keptVerdicts) {
+const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& keptVerdicts,
+                                                 const std::filesystem::path& packagedVerdicts) {
     auto& faults = FoundFaults();
     faults.clear();
     ScenesBuiltCount() = 0;
     const std::vector<std::string> paths = Project::ListFiles("assets", "");
 
-    KeptVerdicts kept, now;
+    KeptVerdicts kept, now, packaged;
     bool keep = false, reuse = false;
-    if (!keptVerdicts.empty()) {
-        kept = KeptVerdicts::Read(keptVerdicts);
-        keep = DescribeFiles(paths, kept, now);
+    if (!keptVerdicts.empty() || !packagedVerdicts.empty()) {
+        if (!keptVerdicts.empty()) kept = KeptVerdicts::Read(keptVerdicts);
+        keep = DescribeFiles(paths, kept, now) && !keptVerdicts.empty();
         reuse = keep && kept.program.known && SameKnownFile(kept.program, now.program) && kept.key == now.key;
     }
     std::map<std::string_view, const ContentFault*> keptFaults;
     if (reuse)
         for (const ContentFault& fault : kept.faults) keptFaults.emplace(fault.file, &fault);
+    std::map<std::string_view, bool> standing;
+    if (!reuse && !packagedVerdicts.empty()) {
+        packaged = KeptVerdicts::Read(packagedVerdicts);
+        standing = StandingScenes(packaged, now);
+        for (const ContentFault& fault : packaged.faults)
+            if (standing.count(fault.file)) keptFaults.emplace(fault.file, &fault);
+    }
 
     for (const std::string& path : paths) {
-        if (IsScene(path) && reuse) {
-            // Nothing changed since a run that built it: its verdict stands.
+        if (IsScene(path) && (reuse || standing.count(path))) {
+            // The same bytes as a run (or the build) that built it: its verdict stands.
             if (const auto it = keptFaults.find(path); it != keptFaults.end()) faults.push_back(*it->second);
             continue;
         }
@@ -113,6 +150,15 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
         }
     }
     return faults;
+}
+
+bool ContentCheck::MakePackaged(const std::filesystem::path& file) {
+    const std::vector<ContentFault> faults = Run();
+    KeptVerdicts made;
+    DescribeFiles(Project::ListFiles("assets", ""), {}, made);
+    made.program = {};
+    made.faults = faults;
+    return made.Write(file);
 }
 
 const ContentFault* ContentCheck::FaultOf(std::string_view path) {
