@@ -81,6 +81,10 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     }
     setup_->EngineStarted();
     engine::InstallDataLoading();
+    // The verdicts shipped with the game vouch for files from the first load on.
+    const std::filesystem::path packagedVerdicts =
+        options_.packagedVerdicts.empty() ? setup_->PackagedVerdictsFile() : std::filesystem::path(options_.packagedVerdicts);
+    engine::ContentCheck::UsePackaged(packagedVerdicts);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
@@ -100,7 +104,7 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     LevelBuilder::ClearChoice();
     const auto& faults = engine::ContentCheck::Run(
         options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path(),
-        options_.packagedVerdicts.empty() ? setup_->PackagedVerdictsFile() : std::filesystem::path(options_.packagedVerdicts));
+        packagedVerdicts);
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
     engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : setup_->WindowInput();

@@ -16,6 +16,18 @@ std::vector<ContentFault>& FoundFaults() {
     return faults;
 }
 
+struct Packaged {
+    std::filesystem::path file;
+    FileStamp stamp;  // the file as it was read
+    KeptVerdicts verdicts;
+    std::map<std::string, std::uint64_t, std::less<>> sound;  // the files it found no fault in
+};
+
+Packaged& ThePackaged() {
+    static Packaged packaged;
+    return packaged;
+}
+
 int& ScenesBuiltCount() {
     static int built = 0;
     return built;
@@ -103,7 +115,7 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
     ScenesBuiltCount() = 0;
     const std::vector<std::string> paths = Project::ListFiles("assets", "");
 
-    KeptVerdicts kept, now, packaged;
+    KeptVerdicts kept, now;
     bool keep = false, reuse = false;
     if (!keptVerdicts.empty() || !packagedVerdicts.empty()) {
         if (!keptVerdicts.empty()) kept = KeptVerdicts::Read(keptVerdicts);
@@ -115,7 +127,8 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
         for (const ContentFault& fault : kept.faults) keptFaults.emplace(fault.file, &fault);
     std::map<std::string_view, bool> standing;
     if (!reuse && !packagedVerdicts.empty()) {
-        packaged = KeptVerdicts::Read(packagedVerdicts);
+        UsePackaged(packagedVerdicts);  // read again only if the file changed since
+        const KeptVerdicts& packaged = ThePackaged().verdicts;
         standing = StandingScenes(packaged, now);
         for (const ContentFault& fault : packaged.faults)
             if (standing.count(fault.file)) keptFaults.emplace(fault.file, &fault);
@@ -150,6 +163,23 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
         }
     }
     return faults;
+}
+
+void ContentCheck::UsePackaged(const std::filesystem::path& packagedVerdicts) {
+    Packaged& packaged = ThePackaged();
+    const FileStamp stamp = packagedVerdicts.empty() ? FileStamp{} : StampOfFile(packagedVerdicts);
+    if (!packagedVerdicts.empty() && packaged.file == packagedVerdicts && SameKnownFile(packaged.stamp, stamp)) return;
+    packaged = Packaged{packagedVerdicts, stamp, {}, {}};
+    if (packagedVerdicts.empty()) return;
+    packaged.verdicts = KeptVerdicts::Read(packagedVerdicts);
+    for (const KeptFile& entry : packaged.verdicts.files) packaged.sound.emplace(entry.path, entry.digest);
+    for (const ContentFault& fault : packaged.verdicts.faults) packaged.sound.erase(fault.file);
+}
+
+bool ContentCheck::Vouches(std::string_view path, std::string_view bytes) {
+    const Packaged& packaged = ThePackaged();
+    const auto it = packaged.sound.find(path);
+    return it != packaged.sound.end() && it->second == DigestOf(bytes);
 }
 
 bool ContentCheck::MakePackaged(const std::filesystem::path& file) {

@@ -46,6 +46,12 @@ public:
     // order. With `keptVerdicts`, the scenes' verdicts are kept in that file (see above).
     static const std::vector<ContentFault>& Run(const std::filesystem::path& keptVerdicts = {},
                                                 const std::filesystem::path& packagedVerdicts = {});
+    // Reads the packaged verdicts, before any asset loads (Run reads them
+    // again if the file changed). An empty path or an unreadable file: none.
+    static void UsePackaged(const std::filesystem::path& packagedVerdicts);
+    // True when the packaged verdicts know a file at `path` with exactly these
+    // bytes and found no fault in it: its own checks stand without running.
+    static bool Vouches(std::string_view path, std::string_view bytes);
     // Builds every scene (nothing reused) and writes the verdicts to package
     // with the game to `file`. False when the file could not be written.
     static bool MakePackaged(const std::filesystem::path& file);

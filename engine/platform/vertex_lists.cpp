@@ -1,6 +1,9 @@
 #include "engine/platform/vertex_lists.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -121,8 +124,20 @@ private:
             return true;
         }
         double value = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         const auto [stop, error] = std::from_chars(first, last, value);
         if (error != std::errc() || stop != last) return false;
+#else
+        // No floating from_chars (the browser's library): strtod, as the JSON
+        // reader itself uses, in a locale that writes '.'.
+        char buffer[64];
+        if (token.size() >= sizeof buffer || std::localeconv()->decimal_point[0] != '.') return false;
+        std::memcpy(buffer, first, token.size());
+        buffer[token.size()] = '\0';
+        char* stop = nullptr;
+        value = std::strtod(buffer, &stop);
+        if (stop != buffer + token.size()) return false;
+#endif
         out = static_cast<float>(value);
         return true;
     }
