@@ -15,10 +15,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/content_check.h"
 #include "engine/haptics/haptic_settings.h"
 #include "engine/platform/frame_rest.h"
 #include "engine/platform/sdl/sdl_haptic_backend.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/gl/gl.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/png_file.h"
 #include "engine/storage/data_folder.h"
@@ -94,6 +96,17 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     return window;
 }
 
+void PlatformSetup::ShowSplash() {
+    engine::SdlPlatform* window = state_->window;
+    if (!window) return;
+    const glm::ivec2 size = window->ScreenSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(kSplashColor[0], kSplashColor[1], kSplashColor[2], kSplashColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->Present();
+}
+
 void PlatformSetup::EngineStarted() {
     if (!state_->window || !app_.renderer_) return;
     // The picture is swapped onto the window only when it differs from the one shown
@@ -119,6 +132,14 @@ std::filesystem::path PlatformSetup::KeptVerdictsFile() {
     } catch (const std::exception&) {
         return {};  // the check builds every scene
     }
+}
+
+std::filesystem::path PlatformSetup::PackagedVerdictsFile() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::filesystem::path file = program.parent_path() / engine::ContentCheck::kPackagedFileName;
+    return std::filesystem::exists(file, error) ? file : std::filesystem::path();
 }
 
 engine::ScriptedInput* PlatformSetup::WindowInput() {
