@@ -79,8 +79,15 @@ try {
   const audioBefore = await page.evaluate(() => Module.deflectAudioState());
   // The manifest's screenshot comes from here (DEFLECT_UPDATE_SCREENSHOTS=1 writes it into web/page).
   if (process.env.DEFLECT_UPDATE_SCREENSHOTS) await page.screenshot({ path: 'web/page/screenshot-building.png', scale: 'css' });
-  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  assert.deepEqual(canvas, [390 * 2, 844 * 2], 'the canvas fills the page at the device pixel ratio, at most 2 on a phone');
+  // The interface fills the page at the device pixel ratio (at most 2 on a phone); the scene's
+  // canvas under it at the scene's scale of that, which the browser scales up.
+  const canvases = await page.evaluate(() => {
+    const size = (id) => [document.getElementById(id).width, document.getElementById(id).height];
+    return { ui: size('interface'), scene: size('canvas'), scale: JSON.parse(Module.UTF8ToString(Module._deflect_page_state())).sceneScale };
+  });
+  assert.deepEqual(canvases.ui, [390 * 2, 844 * 2], 'the interface\'s canvas fills the page at 2 pixels to the CSS pixel');
+  assert.deepEqual(canvases.scene, [Math.round(780 * canvases.scale), Math.round(1688 * canvases.scale)],
+                   `the scene's canvas is the screen at the scene's scale (${canvases.scale})`);
   s = await playLevel(async () => {
     assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
     assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');
