@@ -46,6 +46,8 @@ nlohmann::json State() {
     if (auto* gl = dynamic_cast<engine::WebLayeredBackend*>(&engine::RenderSystem::Current().Backend())) {
         out["sceneScale"] = gl->SceneScale();
         out["sceneMultisampled"] = gl->SceneMultisampled();
+        out["sceneFrames"] = gl->SceneFramesDrawn();
+        out["interfaceFrames"] = gl->InterfaceFramesDrawn();
     }
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();

@@ -94,13 +94,19 @@ try {
   });
   assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
   assert.equal(s.storedLevel, 2, 'the win is stored');
-  // SHARE puts the win's replay code on the page's clipboard and says so.
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  // SHARE puts the win's replay code on the page's clipboard and says so only
+  // once the browser took it: refused first (the page may not write), then allowed.
   s = await waitFor('the share button', '!!s.share');
+  const permissions = await page.context().newCDPSession(page);
+  await permissions.send('Browser.setPermission', { origin, permission: { name: 'clipboard-write' }, setting: 'denied' });
   await touch('touchStart', ...s.share);
   await touch('touchEnd', ...s.share);
-  s = await waitFor('the share button saying so', "s.shareLabel !== 'SHARE'");
-  assert.equal(s.shareLabel, 'Copied', 'the page took the code');
+  s = await waitFor('the share button saying the copy was refused', "s.shareLabel !== 'SHARE'");
+  assert.equal(s.shareLabel, 'Cannot copy', 'a refused copy is not reported as made');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  await touch('touchStart', ...s.share);
+  await touch('touchEnd', ...s.share);
+  s = await waitFor('the share button saying so', "s.shareLabel === 'Copied'");
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), s.replayCode, 'the clipboard holds the replay code');
   for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {
     assert.ok(frame < 3600, `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);

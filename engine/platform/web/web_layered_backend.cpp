@@ -88,7 +88,11 @@ void WebLayeredBackend::EndFrame() {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         changed_ = true;
+        ++interfaceFrames_;
+    } else if (interface_->LastFrameChanged()) {
+        ++interfaceFrames_;
     }
+    if (scene_->LastFrameChanged()) ++sceneFrames_;
     lastBatches_ = batches_;
     page_.UseSceneContext();
 }

@@ -15,6 +15,7 @@
 // Each call makes the context of the layer it serves current. Make it while
 // the page's WebPlatform lives; it must not outlive it.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/gl/gl_render_backend.h"
@@ -46,6 +47,9 @@ public:
     bool SceneMultisampled() const noexcept { return scene_->SceneMultisampled(); }
     // True when the last frame changed either canvas.
     bool LastFrameChanged() const noexcept { return changed_; }
+    // Frames that drew the scene's canvas, and the interface's.
+    std::int64_t SceneFramesDrawn() const noexcept { return sceneFrames_; }
+    std::int64_t InterfaceFramesDrawn() const noexcept { return interfaceFrames_; }
     // The next frame draws both layers even if nothing changed.
     void Invalidate() noexcept;
 
@@ -59,6 +63,7 @@ private:
     int batches_ = 0;      // this frame's screen batches
     int lastBatches_ = 0;  // the last frame's
     bool changed_ = true;
+    std::int64_t sceneFrames_ = 0, interfaceFrames_ = 0;
 };
 
 }  // namespace engine

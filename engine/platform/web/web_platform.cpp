@@ -345,20 +345,35 @@ void WebPlatform::Wake() {
 }
 
 bool WebPlatform::SetClipboardText(const std::string& text) {
-    // The page's clipboard takes the text in the background; a page without
-    // the API (an insecure origin) reports it here and the copy does not happen.
+    // The page's clipboard takes the text in the background and answers
+    // later; a page without the API (an insecure origin) refuses at once.
+    const int write = ++clipboardWrites_;
     const int started = EM_ASM_INT(
         {
             if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
-            navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+            var write = $1;
+            navigator.clipboard.writeText(UTF8ToString($0))
+                .then(function() { _deflect_clipboard_answer(write, 1); },
+                      function() { _deflect_clipboard_answer(write, 0); });
             return 1;
         },
-        text.c_str());
+        text.c_str(), write);
+    clipboard_ = started ? ClipboardWrite::Pending : ClipboardWrite::Refused;
     return started != 0;
+}
+
+void WebPlatform::OnClipboardAnswer(int write, bool copied) {
+    if (write != clipboardWrites_) return;
+    clipboard_ = copied ? ClipboardWrite::Copied : ClipboardWrite::Refused;
+    Wake();  // the game shows the answer
 }
 
 }  // namespace engine
 
 extern "C" EMSCRIPTEN_KEEPALIVE void deflect_platform_wake() {
     if (engine::g_platform) engine::g_platform->Wake();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void deflect_clipboard_answer(int write, int copied) {
+    if (engine::g_platform) engine::g_platform->OnClipboardAnswer(write, copied != 0);
 }

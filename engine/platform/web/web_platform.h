@@ -66,8 +66,13 @@ public:
     // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
     // pixels: x left, y bottom, z right, w top.
     glm::vec4 SafeAreaInsets() const override { return safeArea_; }
-    // Through the page's clipboard API (navigator.clipboard.writeText).
+    // Through the page's clipboard API (navigator.clipboard.writeText), which
+    // answers later: LastClipboardWrite() is Pending until the browser has
+    // made the copy or refused it (its permissions), and the answer wakes the frames.
     bool SetClipboardText(const std::string& text) override;
+    ClipboardWrite LastClipboardWrite() const override { return clipboard_; }
+    // The browser's answer to write number `write` (older writes' answers are ignored).
+    void OnClipboardAnswer(int write, bool copied);
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
 
     // How finely the scene canvas is drawn (0.25 to 1 of the screen in each
@@ -129,6 +134,8 @@ private:
     bool contextLost_ = false;
     bool restored_ = false;
     bool events_ = false;
+    int clipboardWrites_ = 0;
+    ClipboardWrite clipboard_ = ClipboardWrite::Refused;
 };
 
 }  // namespace engine
