@@ -38,6 +38,9 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     return page;
 }
 
+// The page shows its own splash until the module's first frame.
+void PlatformSetup::ShowSplash() {}
+
 namespace {
 // The page draws into two canvases: the scene at its own scale, the interface at full size over it.
 std::unique_ptr<engine::WebLayeredBackend> MakeLayers(engine::WebPlatform& page, engine::RenderScaleStep step,
