@@ -51,7 +51,7 @@ public:
     // splash's first picture (the curtain's colour, kSplashColor) so that the
     // player sees the game at once instead of an empty window. Costs one
     // clear and one swap (no program, no texture). Does nothing headless or
-    // where the page shows its own splash (the browser).
+    // where the page shows its own loading screen (the browser).
     void ShowSplash();
     // Once the engine and its renderer exist: the platform's hooks on the frame.
     void EngineStarted();

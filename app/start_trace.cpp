@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace StartTrace {
 
@@ -18,7 +19,9 @@ void Mark(const char* phase) noexcept {
     if (!Enabled()) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) / 1000.0;
-    std::fprintf(stderr, "start-trace %s unix_ms=%.3f\n", phase, ms);
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC, &mono);
+    std::fprintf(stderr, "start-trace %s unix_ms=%.3f mono=%ld.%06ld\n", phase, ms, mono.tv_sec, mono.tv_nsec / 1000);
 }
 
 }  // namespace StartTrace

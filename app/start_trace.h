@@ -2,8 +2,10 @@
 // StartTrace: marks of the game's start-up, for measuring where its first
 // frames go. With DEFLECT_START_TRACE set in the environment, each mark
 // prints one line to stderr,
-//   start-trace PHASE unix_ms=N.NNN
-// (wall-clock milliseconds, comparable with a launcher's clock); without it a
+//   start-trace PHASE unix_ms=N.NNN mono=S.SSSSSS
+// (wall-clock milliseconds, comparable with a launcher's clock, and the
+// monotonic clock's seconds, which perf record -k mono stamps its samples
+// with, so that a profile can be cut at the marks); without it a
 // mark costs one cached test. Main thread only.
 
 namespace StartTrace {

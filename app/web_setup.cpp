@@ -38,7 +38,7 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     return page;
 }
 
-// The page shows its own splash until the module's first frame.
+// The page shows its own loading screen until the module's first frame.
 void PlatformSetup::ShowSplash() {}
 
 namespace {
