@@ -62,6 +62,9 @@ public:
     // Where the start-up content check keeps its verdicts between runs; empty
     // for none (the check then builds every scene).
     std::filesystem::path KeptVerdictsFile();
+    // The verdicts made at build time and shipped with the game (beside the
+    // executable, see deflect-verdicts); empty where there are none.
+    std::filesystem::path PackagedVerdictsFile();
     // The scripted input of the window, or null where scripts cannot play.
     engine::ScriptedInput* WindowInput();
 

@@ -72,6 +72,9 @@ std::unique_ptr<engine::SettingsBackend> PlatformSetup::OpenSettingsStore() {
 // The page's files are in memory: no verdict outlives the page.
 std::filesystem::path PlatformSetup::KeptVerdictsFile() { return {}; }
 
+// The page packs no verdicts (yet): every start checks every scene.
+std::filesystem::path PlatformSetup::PackagedVerdictsFile() { return {}; }
+
 engine::ScriptedInput* PlatformSetup::WindowInput() { return nullptr; }
 
 engine::SdlPlatform* PlatformSetup::Window() noexcept { return nullptr; }

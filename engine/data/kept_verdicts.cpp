@@ -1,13 +1,14 @@
 #include "engine/data/kept_verdicts.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kHeader = "deflect content verdicts 1";
+constexpr std::string_view kHeader = "deflect content verdicts 2";
 
 std::string Escape(std::string_view text) {
     std::string out;
@@ -68,12 +69,26 @@ std::string Hex(std::uint64_t value) {
 }  // namespace
 
 std::uint64_t DigestOf(std::string_view bytes, std::uint64_t seed) {
-    std::uint64_t hash = seed;
-    for (const unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 0x100000001b3ull;
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
+    constexpr std::uint64_t kMix = 0xff51afd7ed558ccdull;
+    const auto step = [](std::uint64_t hash, std::uint64_t word) {
+        hash ^= word * kMix;
+        return ((hash << 31) | (hash >> 33)) * kMultiplier;
+    };
+    std::uint64_t hash = seed ^ (static_cast<std::uint64_t>(bytes.size()) * kMultiplier);
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = step(hash, word);
     }
-    return hash;
+    std::uint64_t tail = 0;
+    if (left) std::memcpy(&tail, at, left);
+    hash = step(hash, tail);
+    hash ^= hash >> 33;
+    hash *= kMix;
+    return hash ^ (hash >> 29);
 }
 
 KeptVerdicts KeptVerdicts::Read(const std::filesystem::path& file) {
