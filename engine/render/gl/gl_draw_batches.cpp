@@ -46,6 +46,18 @@ GlInstance InstanceOf(const DrawItem& item) {
 
 }  // namespace
 
+float DrawDistance(const DrawItem& item, const glm::vec3& camera) {
+    const Bounds& bounds = item.mesh->LocalBounds();
+    float farthest = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local = bounds.center + glm::vec3(corner & 1 ? bounds.extents.x : -bounds.extents.x,
+                                                          corner & 2 ? bounds.extents.y : -bounds.extents.y,
+                                                          corner & 4 ? bounds.extents.z : -bounds.extents.z);
+        farthest = std::max(farthest, glm::distance(glm::vec3(item.localToWorld * glm::vec4(local, 1.0f)), camera));
+    }
+    return farthest;
+}
+
 GlProgramKind GlDrawBatches::ProgramFor(const Material& material) {
     if (!material.Lit()) return GlProgramKind::Unlit;
     return !material.MainTexture() && material.Metallic() == 0.0f ? GlProgramKind::PlainLit : GlProgramKind::Lit;
@@ -72,8 +84,7 @@ void GlDrawBatches::Build(const ViewDraw& view, const GlMergedGeometry* geometry
             break;
         }
         if (merged && (*merged)[i]) continue;
-        const glm::vec3 centre = glm::vec3(item.localToWorld * glm::vec4(item.mesh->LocalBounds().center, 1.0f));
-        opaque_.push_back(Placed{glm::distance(centre, view.cameraPosition), static_cast<std::uint32_t>(i), 0});
+        opaque_.push_back(Placed{DrawDistance(item, view.cameraPosition), static_cast<std::uint32_t>(i), 0});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Placed& a, const Placed& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.item < b.item;

@@ -46,6 +46,13 @@ struct GlBatch {
     std::uint32_t count = 0;
 };
 
+// How far an item is for the nearest-first order: the distance from `camera`
+// to the farthest corner of its bounds in the world. A large piece (a
+// location's ground around the board) then comes after the small ones
+// standing on it, and the depth test spares its hidden pixels instead of
+// shading them before the board covers them.
+float DrawDistance(const DrawItem& item, const glm::vec3& camera);
+
 class GlDrawBatches {
 public:
     // The program that draws `material` (PlainLit where the cheaper light gives the same picture).

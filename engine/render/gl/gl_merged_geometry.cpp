@@ -100,9 +100,8 @@ void GlMergedGeometry::Update(const ViewDraw& view, std::vector<std::uint8_t>& m
                                        ranges_[r].metallic == wanted.metallic))
             ++r;
         if (r == ranges_.size()) ranges_.push_back(wanted);
-        const glm::vec3 centre = glm::vec3(item.localToWorld * glm::vec4(item.mesh->LocalBounds().center, 1.0f));
         members_.push_back(Member{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(r),
-                                  glm::distance(centre, view.cameraPosition)});
+                                  DrawDistance(item, view.cameraPosition)});
     }
     // Range by range, and in each the nearest first (so the depth test spares what is hidden).
     std::sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
