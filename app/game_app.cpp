@@ -176,8 +176,9 @@ void GameApp::TraceFrame() {
 void GameApp::TakeScreenshot() {
     if (screenshotTaken_) return;
     glm::ivec2 size;
-    std::vector<std::uint8_t> pixels = renderer_->ReadFrame(size);
-    engine::WritePng(options_.screenshotFile, size, pixels);
+    // Read with room for the PNG's row bytes and encoded where it lies: no second copy of the screen.
+    std::vector<std::uint8_t> pixels = renderer_->ReadFrame(size, 1);
+    engine::WritePngInPlace(options_.screenshotFile, size, pixels);
     screenshotTaken_ = true;
     engine::Log::Info("Screenshot of frame " + std::to_string(engineFrames_) + " (" + std::to_string(size.x) + "x" +
                       std::to_string(size.y) + ") written to " + options_.screenshotFile);

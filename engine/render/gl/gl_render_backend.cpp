@@ -465,8 +465,10 @@ void GlRenderBackend::EndFrame() {
     ++framesDrawn_;
 }
 
-std::vector<std::uint8_t> GlRenderBackend::ReadPixels(GLuint framebuffer, glm::ivec2 size) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+std::vector<std::uint8_t> GlRenderBackend::ReadPixels(GLuint framebuffer, glm::ivec2 size, std::size_t spareBytesPerRow) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve((static_cast<std::size_t>(size.x) * 4 + spareBytesPerRow) * static_cast<std::size_t>(size.y));
+    pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -476,16 +478,16 @@ std::vector<std::uint8_t> GlRenderBackend::ReadPixels(GLuint framebuffer, glm::i
     return pixels;
 }
 
-std::vector<std::uint8_t> GlRenderBackend::ReadFrame(glm::ivec2& size) {
+std::vector<std::uint8_t> GlRenderBackend::ReadFrame(glm::ivec2& size, std::size_t spareBytesPerRow) {
     size = {0, 0};
     if (framesDrawn_ == 0) return {};
     if (direct_) {
         size = screenSize_;
-        return ReadPixels(static_cast<GLuint>(windowFramebuffer_), size);
+        return ReadPixels(static_cast<GLuint>(windowFramebuffer_), size, spareBytesPerRow);
     }
     if (!frame_.IsValid()) return {};
     size = frame_.Desc().size;
-    return ReadPixels(frame_.Handle(), size);
+    return ReadPixels(frame_.Handle(), size, spareBytesPerRow);
 }
 
 std::vector<std::uint8_t> GlRenderBackend::ReadTexture(const RenderTexture& texture) {

@@ -36,6 +36,7 @@
 // model's order (alpha or additive, depth-tested, not written, both faces).
 // Programs: lit, plain lit (untextured, not metallic) and unlit (see gl_shaders.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -131,8 +132,9 @@ public:
     int LastSkippedViews() const noexcept { return lastSkipped_; }
 
     // The last finished frame as RGBA bytes, rows from the bottom up, with its
-    // size; empty before the first frame.
-    std::vector<std::uint8_t> ReadFrame(glm::ivec2& size);
+    // size; empty before the first frame. The vector has room for
+    // `spareBytesPerRow` more bytes a row (WritePngInPlace's, see png_file.h).
+    std::vector<std::uint8_t> ReadFrame(glm::ivec2& size, std::size_t spareBytesPerRow = 0);
     // The picture a render texture holds, the same way; transparent black before any render into it.
     std::vector<std::uint8_t> ReadTexture(const RenderTexture& texture);
 
@@ -170,7 +172,7 @@ private:
     void Composite();
     void DrawBatch(const ScreenBatch& batch);
     void UseBlend(int mode);
-    static std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, glm::ivec2 size);
+    static std::vector<std::uint8_t> ReadPixels(GLuint framebuffer, glm::ivec2 size, std::size_t spareBytesPerRow = 0);
 
     GlRenderSettings settings_;
     int samples_ = 0;
