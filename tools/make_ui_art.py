@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Deflect's interface art into assets/ui/art as PNG files.
+"""Draws Deflect's interface art into assets/ui/art: one atlas (atlas.png)
+and a sprite file per picture naming its rectangle there.
 
 Every shape is a signed-distance function (distance in pixels, negative
 inside), so edges are anti-aliased exactly, at any size. Plain white shapes
@@ -116,8 +117,8 @@ def write_png(path, image):
         f.write(png)
 
 
-def write_sprite(name, border=None):
-    text = '{"texture": "assets/ui/art/%s.png"' % name
+def write_sprite(name, rect, border=None):
+    text = '{"texture": "assets/ui/art/atlas.png", "rect": [%d, %d, %d, %d]' % rect
     if border:
         text += ', "border": [%d, %d, %d, %d]' % border
     with open(os.path.join(OUT, name + ".sprite"), "w") as f:
@@ -236,14 +237,54 @@ def main():
         "music_on": (white(lambda x, y: note(x, y, s)), None),
         "music_off": (white(lambda x, y: struck(x, y, s, note)), None),
     }
+    pictures = {}  # name -> (image, border)
     for name, (shade, border) in art.items():
-        write_png(os.path.join(OUT, name + ".png"), render((128, 128), shade))
-        write_sprite(name, border)
-    write_png(os.path.join(OUT, "hand.png"), render((160, 200), hand_scaled(160, 200)))
-    write_sprite("hand")
+        pictures[name] = (render((128, 128), shade), border)
+    pictures["hand"] = (render((160, 200), hand_scaled(160, 200)), None)
     for name, happy in (("face_win", True), ("face_lose", False)):
-        write_png(os.path.join(OUT, name + ".png"), render((256, 256), face(256, happy)))
-        write_sprite(name)
+        pictures[name] = (render((256, 256), face(256, happy)), None)
+    atlas, rects = pack(pictures)
+    write_png(os.path.join(OUT, "atlas.png"), atlas)
+    for name, (_, border) in pictures.items():
+        write_sprite(name, rects[name], border)
+
+
+# Every picture sits in the atlas with its edge pixels repeated PAD times
+# around it, so that filtering at its edge reads what it would read from a
+# texture of its own (clamped to the edge), never a neighbour.
+PAD = 1
+ATLAS_WIDTH = 1024
+
+
+def pack(pictures):
+    """Shelves, tallest pictures first. Returns the atlas image and each
+    picture's rectangle (x, y, width, height; y from the bottom, as sprites count)."""
+    order = sorted(pictures, key=lambda n: (-pictures[n][0][1], n))
+    places, x, y, shelf = {}, 0, 0, 0
+    for name in order:
+        w, h, _ = pictures[name][0]
+        cw, ch = w + 2 * PAD, h + 2 * PAD
+        if x + cw > ATLAS_WIDTH:
+            x, y, shelf = 0, y + shelf, 0
+        places[name] = (x + PAD, y + PAD)
+        x += cw
+        shelf = max(shelf, ch)
+    height = y + shelf
+    pixels = bytearray(ATLAS_WIDTH * height * 4)
+    for name, (left, top) in places.items():
+        w, h, raw = pictures[name][0]
+        for row in range(-PAD, h + PAD):
+            src = min(max(row, 0), h - 1)
+            line = raw[src * (w * 4 + 1) + 1:(src + 1) * (w * 4 + 1)]
+            line = line[:4] * PAD + line + line[-4:] * PAD
+            at = ((top + row) * ATLAS_WIDTH + left - PAD) * 4
+            pixels[at:at + len(line)] = line
+    rows = b"".join(b"\0" + bytes(pixels[r * ATLAS_WIDTH * 4:(r + 1) * ATLAS_WIDTH * 4]) for r in range(height))
+    rects = {}
+    for name, (left, top) in places.items():
+        w, h, _ = pictures[name][0]
+        rects[name] = (left, height - top - h, w, h)
+    return (ATLAS_WIDTH, height, rows), rects
 
 
 def hand_scaled(w, h):
