@@ -56,18 +56,25 @@ glm::vec3 SpriteInk(const json& spriteRef) {
     if (!spriteRef.is_object() || !spriteRef.contains("asset")) return glm::vec3(1.0f);
     const std::string sprite = spriteRef["asset"].get<std::string>();
     if (auto it = cache.find(sprite); it != cache.end()) return it->second;
-    const std::string png = (kRoot / ReadJson(kRoot / sprite)["texture"].get<std::string>()).string();
+    const json file = ReadJson(kRoot / sprite);
+    const std::string png = (kRoot / file["texture"].get<std::string>()).string();
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
     if (!pixels) throw std::runtime_error("cannot read " + png);
+    // The sprite's rectangle of the texture (x, y from the bottom-left), or all of it.
+    int x0 = 0, y0 = 0, rw = w, rh = h;
+    if (file.contains("rect"))
+        x0 = file["rect"][0].get<int>(), y0 = file["rect"][1].get<int>(), rw = file["rect"][2].get<int>(),
+        rh = file["rect"][3].get<int>();
     glm::dvec3 sum(0.0);
     double count = 0.0;
-    for (int i = 0; i < w * h; ++i) {
-        const unsigned char* p = pixels + 4 * i;
-        if (p[3] < 128) continue;
-        sum += glm::dvec3(p[0], p[1], p[2]) / 255.0;
-        count += 1.0;
-    }
+    for (int y = y0; y < y0 + rh; ++y)
+        for (int x = x0; x < x0 + rw; ++x) {
+            const unsigned char* p = pixels + 4 * ((h - 1 - y) * w + x);  // the file's rows run top down
+            if (p[3] < 128) continue;
+            sum += glm::dvec3(p[0], p[1], p[2]) / 255.0;
+            count += 1.0;
+        }
     stbi_image_free(pixels);
     const glm::vec3 ink = count > 0.0 ? glm::vec3(sum / count) : glm::vec3(1.0f);
     return cache[sprite] = ink;
