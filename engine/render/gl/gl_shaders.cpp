@@ -79,7 +79,9 @@ void main() {
 )";
 
 // kLitFragment with metallic 0 and a white texture, worked out: the sheen and
-// the reflection drop away, and the highlight's power of 24 is five products.
+// the reflection drop away, and the highlight's power of 24 is four products
+// of its cosine squared, which needs no normalised half vector (one square
+// root fewer a pixel; the same picture within a step of rounding).
 const char* const kPlainLitFragment = DEFLECT_LIT_HEADER R"(
 void main() {
     vec4 base = vColor;
@@ -90,9 +92,11 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 color = base.rgb * (ambient + uLightColor * diffuse);
-    float x = max(dot(n, normalize(l + v)), 0.0);
-    float x3 = x * x * x;
-    float x6 = x3 * x3;
+    // The highlight's cosine squared, from the half vector left at its length: x^24 = (x^2)^12.
+    vec3 h = l + v;
+    float nh = max(dot(n, h), 0.0);
+    float x2 = nh * nh / dot(h, h);
+    float x6 = x2 * x2 * x2;
     float x12 = x6 * x6;
     color += uLightColor * (x12 * x12) * 0.06;
     fragColor = vec4(Shoulder(color), base.a);
