@@ -17,6 +17,8 @@
 // Usage: physics_board_bench [steps=50000] [path=engine|world|both] [broadphase=tree|sap|brute] [tiles=1]
 //                            [spacing=6x9|5x8]
 // Prints one RESULT line per path: ... cells=... steps_per_s=... us_per_step=... slides=... ray_hits=...
+// final=(x, y, z) exact=(...): the ball's last position, rounded and bit for bit (any change to the
+// ball's floating-point path shows in the second).
 
 #include <algorithm>
 #include <chrono>
@@ -122,9 +124,9 @@ void Report(const char* path, const char* broadphase, int steps, double elapsed,
             const glm::vec3& end) {
     std::printf(
         "RESULT engine=deflect path=%s broadphase=%s cells=%d spacing=%dx%d steps=%d elapsed_s=%.6f steps_per_s=%.1f "
-        "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f)\n",
+        "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f) exact=(%a, %a, %a)\n",
         path, broadphase, 40 * gTiles * gTiles, gSpacingX, gSpacingZ, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
-        c.waypointsReached, c.resets, end.x, end.y, end.z);
+        c.waypointsReached, c.resets, end.x, end.y, end.z, end.x, end.y, end.z);
 }
 
 // ---------------------------------------------------------------- world path

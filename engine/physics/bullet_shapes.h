@@ -8,6 +8,7 @@
 #include <LinearMath/btTransform.h>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/shape_distance.h"
 #include "engine/physics/world_shape.h"
 
@@ -17,7 +18,10 @@ namespace engine {
 std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape);
 
 // Where `shape` stands.
-btTransform BulletTransform(const WorldShape& shape);
+inline btTransform BulletTransform(const WorldShape& shape) {
+    return shape.aligned ? btTransform(btMatrix3x3::getIdentity(), ToBullet(shape.center))
+                         : ToBullet(shape.rotation, shape.center);
+}
 
 // The signed distance between two shapes (see ShapeDistance): in closed
 // form where there is one, otherwise by GJK and EPA on their Bullet shapes.

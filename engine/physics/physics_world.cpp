@@ -110,6 +110,13 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t id) {
     if (record.inWorld) LoosenBounds(id);
 }
 
+void PhysicsWorld::Impl::Move(std::uint32_t slot) {
+    ShapeRecord& record = records[slot];
+    record.world.center = ResolvedCenter(record.desc.geometry, record.desc.pose, record.world);
+    record.object->setWorldTransform(BulletTransform(record.world));
+    if (record.inWorld) LoosenBounds(slot);
+}
+
 void PhysicsWorld::Impl::LoosenBounds(std::uint32_t slot) {
     // The broadphase keeps a margin around a moved shape, so that a shape on
     // the move is not re-filed at every step; TightenSettledBounds takes the
@@ -155,9 +162,26 @@ btConvexInternalShape& PhysicsWorld::Impl::QueryShape(const WorldShape& shape) {
         if (kept.shape && kept.size.SameSize(shape)) return *kept.shape;
     KeptQueryShape& replaced = queryShapes[nextQueryShape];
     nextQueryShape = (nextQueryShape + 1) % queryShapes.size();
+    if (lastQuery.shape == replaced.shape.get()) lastQuery.shape = nullptr;
     replaced.size = shape;
     replaced.shape = MakeBulletShape(shape);
     return *replaced.shape;
+}
+
+btConvexInternalShape& PhysicsWorld::Impl::QueryShapeAt(const ShapeGeometry& geometry, const ShapePose& pose,
+                                                         const WorldShape*& resolved) {
+    LastQuery& last = lastQuery;
+    if (last.shape && SameResolvedSize(last.geometry, last.pose, geometry, pose)) {
+        last.resolved.center = ResolvedCenter(geometry, pose, last.resolved);
+    } else {
+        last.resolved = ResolveShape(geometry, pose);
+        btConvexInternalShape& shape = QueryShape(last.resolved);
+        last.geometry = geometry;
+        last.pose = pose;
+        last.shape = &shape;
+    }
+    resolved = &last.resolved;
+    return *last.shape;
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
@@ -171,10 +195,15 @@ void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
 
 void PhysicsWorld::Impl::Candidates(const btVector3& min, const btVector3& max,
                                     std::vector<std::uint32_t>& out) const {
+    UnorderedCandidates(min, max, out);
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::Impl::UnorderedCandidates(const btVector3& min, const btVector3& max,
+                                             std::vector<std::uint32_t>& out) const {
     out.clear();
     AabbVisitor visitor(out);
     broadphase->aabbTest(min, max, visitor);
-    std::sort(out.begin(), out.end());
 }
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -234,8 +263,13 @@ std::uint64_t PhysicsWorld::SolidRevision() const { return impl_->solidRevision;
 void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.pose == pose) return;
+    const bool moveOnly = SameResolvedSize(record.desc.geometry, record.desc.pose, record.desc.geometry, pose);
     record.desc.pose = pose;
-    impl_->Refresh(id.index);
+    if (moveOnly) {
+        impl_->Move(id.index);
+    } else {
+        impl_->Refresh(id.index);
+    }
     impl_->Changed(id.index, !record.desc.trigger);
 }
 

@@ -45,6 +45,7 @@ struct PhysicsWorld::Impl {
     void AddToBullet(ShapeRecord& record);
     void RemoveFromBullet(std::uint32_t slot);
     void Refresh(std::uint32_t slot);  // after pose or geometry changed
+    void Move(std::uint32_t slot);     // after the pose's position alone changed (Refresh's result, cheaper)
     void LoosenBounds(std::uint32_t slot);
     void TightenSettledBounds();
     void Changed(std::uint32_t slot, bool solidChange);
@@ -61,9 +62,17 @@ struct PhysicsWorld::Impl {
     // penetrations): the few sizes asked for last are kept, so a character
     // that sweeps every step makes no shape per query. Valid until the next call.
     btConvexInternalShape& QueryShape(const WorldShape& shape);
+    // The same for `geometry` at `pose`, with `geometry` resolved at `pose`
+    // (valid until the next call). The shape asked for last is kept resolved:
+    // a character sweeps the same shape from a new place every time, and only
+    // the centre is made again for it.
+    btConvexInternalShape& QueryShapeAt(const ShapeGeometry& geometry, const ShapePose& pose,
+                                        const WorldShape*& resolved);
 
     // Broadphase candidates overlapping an AABB, in slot order.
     void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
+    // The same in the broadphase's own order (which follows its tree, not the slots).
+    void UnorderedCandidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
 
     const LayerCollisionMatrix& matrix;
     btDefaultCollisionConfiguration configuration;
@@ -91,6 +100,13 @@ struct PhysicsWorld::Impl {
     static constexpr std::size_t kKeptQueryShapes = 4;
     std::array<KeptQueryShape, kKeptQueryShapes> queryShapes;
     std::size_t nextQueryShape = 0;  // the one replaced next when a new size comes
+    struct LastQuery {
+        ShapeGeometry geometry;
+        ShapePose pose;  // its rotation and scale
+        WorldShape resolved;
+        btConvexInternalShape* shape = nullptr;  // one of queryShapes; none after one of them is replaced
+    };
+    LastQuery lastQuery;
     std::vector<std::uint32_t> meetingScratch;
 };
 

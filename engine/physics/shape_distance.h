@@ -29,7 +29,7 @@ bool AnalyticDistance(const WorldShape& a, const WorldShape& b, ShapeDistance& o
 // The distance alone where it is cheapest: a sphere (or a capsule as short as
 // one) and a box that is not turned, either way round. The same value
 // AnalyticDistance gives; false for every other pair.
-inline bool AlignedBoxGap(const WorldShape& a, const WorldShape& b, float& distance) {
+[[gnu::always_inline]] inline bool AlignedBoxGap(const WorldShape& a, const WorldShape& b, float& distance) {
     const auto pointCore = [](const WorldShape& s) {
         return s.kind == ShapeKind::Sphere || (s.kind == ShapeKind::Capsule && s.halfSegment == 0.0f);
     };

@@ -125,9 +125,9 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
                                             const glm::vec3& displacement, const SweepFilter& filter) const {
     const float length = glm::length(displacement);
     if (!(length > 1e-7f)) return std::nullopt;
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
-    const btTransform from = BulletTransform(resolved);
+    const WorldShape* resolved = nullptr;
+    btConvexInternalShape* shape = &impl_->QueryShapeAt(geometry, pose, resolved);
+    const btTransform from = BulletTransform(*resolved);
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBullet(displacement));
     SweepVisitor visitor(*impl_, from.getOrigin(), to.getOrigin(), filter);
@@ -150,8 +150,9 @@ void PhysicsWorld::PrepareQuery(const ShapeGeometry& geometry, const ShapePose& 
 
 void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                                 std::vector<Penetration>& out) const {
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
+    const WorldShape* kept = nullptr;
+    btConvexInternalShape* shape = &impl_->QueryShapeAt(geometry, pose, kept);
+    const WorldShape& resolved = *kept;  // nothing below asks for another query shape
     const btTransform transform = BulletTransform(resolved);
     btVector3 min, max;
     shape->getAabb(transform, min, max);
