@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -58,9 +57,10 @@ public:
     glm::vec3 velocity{0.0f};
     Counters counters;
 
-    void Step(const glm::vec3& position, const std::function<void(const glm::vec3&)>& move,
-              const std::function<glm::vec3()>& where, const std::function<bool(const glm::vec3&, const glm::vec3&)>& ray,
-              const std::function<void()>& reset) {
+    // The path's own calls are passed in as they are (no std::function), so
+    // that the steering costs what it would written into the path's loop.
+    template <class Move, class Where, class Ray, class Reset>
+    void Step(const glm::vec3& position, const Move& move, const Where& where, const Ray& ray, const Reset& reset) {
         glm::vec3 to = ToWaypoint(position);
         if (glm::length(to) < 0.3f || ++waypointSteps_ > 250) {
             if (glm::length(to) < 0.3f) ++counters.waypointsReached;

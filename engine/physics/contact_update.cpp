@@ -89,13 +89,22 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
     // In the broadphase's order: the contacts that begin are put in slot order below.
     UnorderedCandidates(min - margin, max + margin, scratch);
 
+    // What the pairs take from this shape, the same for every candidate.
+    const bool round = HasPointCore(record.world);
+    const std::uint32_t collidesWith = matrix.CollisionMask(record.desc.layer);
+    const std::uint64_t owner = record.desc.owner;
+    const bool trigger = record.desc.trigger;
+
     std::vector<std::uint32_t>& meeting = meetingScratch;
     meeting.clear();
     const std::size_t firstEvent = events.size();
     for (const std::uint32_t other : scratch) {
         if (other == slot) continue;
         const ShapeRecord& rother = records[other];
-        if (!CanMeet(record, rother)) continue;
+        // CanMeet(record, rother); this shape is in the world (above).
+        if (!rother.inWorld || (owner != 0 && owner == rother.desc.owner) ||
+            (collidesWith & LayerBit(rother.desc.layer)) == 0)
+            continue;
         if (rother.examinedIn == updateNumber) {
             // `other` was re-examined earlier in this update, against this
             // shape's current pose: its verdict on the pair stands.
@@ -104,9 +113,15 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
         }
         float gap;
         bool known;
-        if (AlignedBoxGap(record.world, rother.world, gap)) {
+        const bool gapAlone = round ? rother.world.kind == ShapeKind::Box && rother.world.aligned
+                                    : AlignedBoxGap(record.world, rother.world, gap);
+        if (gapAlone) {
+            if (round) gap = RoundToAlignedBoxGap(record.world, rother.world);
             // The distance alone settles most pairs: apart, or still meeting as before.
-            if (gap > MeetingDistance(record, rother)) continue;
+            // (MeetingDistance(record, rother).)
+            const float meetsWithin =
+                trigger || rother.desc.trigger ? 0.0f : record.contactOffset + rother.contactOffset;
+            if (gap > meetsWithin) continue;
             known = Has(record.partners, other);
             if (known) {
                 meeting.push_back(other);

@@ -168,20 +168,12 @@ btConvexInternalShape& PhysicsWorld::Impl::QueryShape(const WorldShape& shape) {
     return *replaced.shape;
 }
 
-btConvexInternalShape& PhysicsWorld::Impl::QueryShapeAt(const ShapeGeometry& geometry, const ShapePose& pose,
-                                                         const WorldShape*& resolved) {
+void PhysicsWorld::Impl::KeepLastQuery(const ShapeGeometry& geometry, const ShapePose& pose) {
     LastQuery& last = lastQuery;
-    if (last.shape && SameResolvedSize(last.geometry, last.pose, geometry, pose)) {
-        last.resolved.center = ResolvedCenter(geometry, pose, last.resolved);
-    } else {
-        last.resolved = ResolveShape(geometry, pose);
-        btConvexInternalShape& shape = QueryShape(last.resolved);
-        last.geometry = geometry;
-        last.pose = pose;
-        last.shape = &shape;
-    }
-    resolved = &last.resolved;
-    return *last.shape;
+    last.resolved = ResolveShape(geometry, pose);
+    last.shape = &QueryShape(last.resolved);
+    last.geometry = geometry;
+    last.pose = pose;
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {

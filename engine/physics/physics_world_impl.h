@@ -67,7 +67,16 @@ struct PhysicsWorld::Impl {
     // a character sweeps the same shape from a new place every time, and only
     // the centre is made again for it.
     btConvexInternalShape& QueryShapeAt(const ShapeGeometry& geometry, const ShapePose& pose,
-                                        const WorldShape*& resolved);
+                                        const WorldShape*& resolved) {
+        if (lastQuery.shape && SameResolvedSize(lastQuery.geometry, lastQuery.pose, geometry, pose)) {
+            lastQuery.resolved.center = ResolvedCenter(geometry, pose, lastQuery.resolved);
+        } else {
+            KeepLastQuery(geometry, pose);
+        }
+        resolved = &lastQuery.resolved;
+        return *lastQuery.shape;
+    }
+    void KeepLastQuery(const ShapeGeometry& geometry, const ShapePose& pose);  // QueryShapeAt for a new shape
 
     // Broadphase candidates overlapping an AABB, in slot order.
     void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
