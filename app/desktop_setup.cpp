@@ -19,6 +19,7 @@
 #include "engine/platform/frame_rest.h"
 #include "engine/platform/sdl/sdl_haptic_backend.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/gl/gl.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/png_file.h"
 #include "engine/storage/data_folder.h"
@@ -92,6 +93,17 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     auto window = std::make_unique<engine::SdlPlatform>(sdlOptions);
     state_->window = window.get();
     return window;
+}
+
+void PlatformSetup::ShowSplash() {
+    engine::SdlPlatform* window = state_->window;
+    if (!window) return;
+    const glm::ivec2 size = window->ScreenSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(kSplashColor[0], kSplashColor[1], kSplashColor[2], kSplashColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->Present();
 }
 
 void PlatformSetup::EngineStarted() {

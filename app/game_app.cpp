@@ -5,6 +5,7 @@
 #include "app/autoplayer.h"
 #include "app/platform_setup.h"
 #include "app/replay_player.h"
+#include "app/start_trace.h"
 #include "engine/analytics/analytics_client.h"
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/base/echoed_value.h"
@@ -65,6 +66,11 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
         platform = std::move(headless);
     } else {
         platform = setup_->MakeWindowPlatform();
+        StartTrace::Mark("window");
+        // The splash first: everything below (stores, sound, the content check, the
+        // first scenes) is loaded while the player already sees the game.
+        setup_->ShowSplash();
+        StartTrace::Mark("splash");
     }
     engine::EngineOptions engineOptions;
     // Without --seed every run draws its own seed: a fixed one would make every
@@ -72,6 +78,7 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     engineOptions.seedRandom = true;
     engineOptions.randomSeed = options_.seed ? *options_.seed : engine::Random::OsSeed();
     engine_ = std::make_unique<engine::Engine>(std::move(platform), engineOptions);
+    StartTrace::Mark("engine");
     // The store, the analytics client and the data folder are the engine's services from here on.
     engine::DataFolder::SetOverride(options_.dataDir);
     if (engine_->GetPlatform().Renders()) {
@@ -79,11 +86,13 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
         renderer_ = renderer.get();
         engine::RenderSystem::Current().SetBackend(std::move(renderer));
     }
+    StartTrace::Mark("renderer");
     setup_->EngineStarted();
     engine::InstallDataLoading();
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
+    StartTrace::Mark("types");
     if (auto haptics = setup_->MakeHapticBackend()) engine::Haptics::SetBackend(std::move(haptics));
     if (options_.replay.empty()) {
         engine::StoredSettings::SetBackend(setup_->OpenSettingsStore());
@@ -93,8 +102,10 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
         StartReplayStore(options_.replay, code);
         replayer_ = std::make_unique<ReplayPlayer>(std::move(code), options_.replay);
     }
+    StartTrace::Mark("stores");
     engine::SceneManager::SetIsEditor(options_.dev);
     if (!headless_ || options_.sound) engine::InstallOpenAlAudio();
+    StartTrace::Mark("audio");
     // Every shipped file is read once now: a broken install shows before its first level.
     // A replay leaves the data folder alone, the verdicts kept there too.
     LevelBuilder::ClearChoice();
@@ -102,11 +113,13 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
         engine::ContentCheck::Run(options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path());
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
+    StartTrace::Mark("content-check");
     engine::ScriptedInput* input = headless_ ? &headless_->InputSource() : setup_->WindowInput();
     if (input && !options_.scriptFile.empty()) input->Play(engine::InputScript::Load(options_.scriptFile));
     if (input && options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(
         *input, options_.autoplayMistakes, engineOptions.randomSeed);
     loadingScene_ = engine::SceneManager::LoadSceneAsync("Loading", engine::LoadSceneMode::Single);
+    StartTrace::Mark("constructed");
 }
 
 GameApp::~GameApp() {
@@ -135,11 +148,22 @@ void GameApp::Frame() {
 void GameApp::RunEngineFrame(double dt) {
     engine_->Frame(dt);
     ++engineFrames_;
+    if (StartTrace::Enabled() && engineFrames_ <= 8) TraceFrame();
     engine::AnalyticsClient::Current().Update();
     WatchFinish();
     if (autoplayer_) autoplayer_->Update();
     if (replayer_) replayer_->Update();
     if (afterFrame_) afterFrame_();
+}
+
+void GameApp::TraceFrame() {
+    const std::string frame = "frame-" + std::to_string(engineFrames_);
+    StartTrace::Mark(frame.c_str());
+    GameRoot* root = engine::FindObjectOfType<GameRoot>();
+    if (root && root->CurrentState() == GameStates::Building && !tracedBuilding_) {
+        tracedBuilding_ = true;
+        StartTrace::Mark("building-drawn");
+    }
 }
 
 void GameApp::TakeScreenshot() {

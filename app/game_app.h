@@ -92,6 +92,8 @@ private:
 
     void RunEngineFrame(double dt);
     void TakeScreenshot();
+    // With the start-up trace on: marks the first frames and the first one showing Building.
+    void TraceFrame();
     void WatchFinish();
 
     // First, so that it is dropped last: its data-folder lock is released
@@ -111,4 +113,5 @@ private:
     bool contentBroken_ = false;
     std::int64_t engineFrames_ = 0;
     bool screenshotTaken_ = false;
+    bool tracedBuilding_ = false;
 };

@@ -10,8 +10,10 @@
 
 #include "app/app_options.h"
 #include "app/game_app.h"
+#include "app/start_trace.h"
 
 int main(int argc, char** argv) {
+    StartTrace::Mark("main");
     std::variant<AppOptions, int> commandLine = ReadCommandLine(argc, argv);
     if (const int* exitCode = std::get_if<int>(&commandLine)) return *exitCode;
     const AppOptions& options = std::get<AppOptions>(commandLine);

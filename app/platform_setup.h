@@ -28,6 +28,11 @@ class SettingsBackend;
 }  // namespace engine
 class GameApp;
 
+// The colour of the splash's backdrop (the Loading scene's ScreenCurtain
+// backdrop, RGBA 0..1): what the window shows from its first frame until the
+// first engine frame draws the curtain itself over it in the same colour.
+inline constexpr float kSplashColor[4] = {0.13f, 0.2f, 0.16f, 1.0f};
+
 class PlatformSetup {
 public:
     explicit PlatformSetup(GameApp& app);
@@ -42,6 +47,12 @@ public:
     void LockDataFolder();
     // The platform of a game shown to a player (not headless).
     std::unique_ptr<engine::Platform> MakeWindowPlatform();
+    // Right after the window exists, before anything is loaded: presents the
+    // splash's first picture (the curtain's colour, kSplashColor) so that the
+    // player sees the game at once instead of an empty window. Costs one
+    // clear and one swap (no program, no texture). Does nothing headless or
+    // where the page shows its own splash (the browser).
+    void ShowSplash();
     // Once the engine and its renderer exist: the platform's hooks on the frame.
     void EngineStarted();
     // The device's haptic feedback, or null for the recording backend (headless).

@@ -37,6 +37,9 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     return page;
 }
 
+// The page shows its own splash until the module's first frame.
+void PlatformSetup::ShowSplash() {}
+
 void PlatformSetup::EngineStarted() {}
 
 std::unique_ptr<engine::HapticBackend> PlatformSetup::MakeHapticBackend() {
