@@ -47,6 +47,9 @@ struct AppOptions {
     // Zero: the platform's default.
     glm::ivec2 size{0, 0};
     bool help = false;
+    // Not on the command line (tests): the packaged content verdicts to use
+    // instead of the ones beside the executable.
+    std::string packagedVerdicts;
 };
 
 // Throws engine::Error with a message naming the bad argument.

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/data/assets.h"
+#include "engine/data/content_check.h"
 #include "engine/haptics/haptic_settings.h"
 #include "engine/platform/frame_rest.h"
 #include "engine/platform/sdl/sdl_haptic_backend.h"
@@ -131,6 +132,14 @@ std::filesystem::path PlatformSetup::KeptVerdictsFile() {
     } catch (const std::exception&) {
         return {};  // the check builds every scene
     }
+}
+
+std::filesystem::path PlatformSetup::PackagedVerdictsFile() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::filesystem::path file = program.parent_path() / engine::ContentCheck::kPackagedFileName;
+    return std::filesystem::exists(file, error) ? file : std::filesystem::path();
 }
 
 engine::ScriptedInput* PlatformSetup::WindowInput() {

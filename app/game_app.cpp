@@ -89,6 +89,10 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     StartTrace::Mark("renderer");
     setup_->EngineStarted();
     engine::InstallDataLoading();
+    // The verdicts shipped with the game vouch for files from the first load on.
+    const std::filesystem::path packagedVerdicts =
+        options_.packagedVerdicts.empty() ? setup_->PackagedVerdictsFile() : std::filesystem::path(options_.packagedVerdicts);
+    engine::ContentCheck::UsePackaged(packagedVerdicts);
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::InstallPhysics();
@@ -109,8 +113,9 @@ GameApp::GameApp(const AppOptions& options) : setup_(std::make_unique<PlatformSe
     // Every shipped file is read once now: a broken install shows before its first level.
     // A replay leaves the data folder alone, the verdicts kept there too.
     LevelBuilder::ClearChoice();
-    const auto& faults =
-        engine::ContentCheck::Run(options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path());
+    const auto& faults = engine::ContentCheck::Run(
+        options_.replay.empty() ? setup_->KeptVerdictsFile() : std::filesystem::path(),
+        packagedVerdicts);
     for (const engine::ContentFault& fault : faults) engine::Log::Error(fault.message);
     contentBroken_ = !faults.empty();
     StartTrace::Mark("content-check");

@@ -51,7 +51,7 @@ public:
     // splash's first picture (the curtain's colour, kSplashColor) so that the
     // player sees the game at once instead of an empty window. Costs one
     // clear and one swap (no program, no texture). Does nothing headless or
-    // where the page shows its own splash (the browser).
+    // where the page shows its own loading screen (the browser).
     void ShowSplash();
     // Once the engine and its renderer exist: the platform's hooks on the frame.
     void EngineStarted();
@@ -62,6 +62,9 @@ public:
     // Where the start-up content check keeps its verdicts between runs; empty
     // for none (the check then builds every scene).
     std::filesystem::path KeptVerdictsFile();
+    // The verdicts made at build time and shipped with the game (beside the
+    // executable, see deflect-verdicts); empty where there are none.
+    std::filesystem::path PackagedVerdictsFile();
     // The scripted input of the window, or null where scripts cannot play.
     engine::ScriptedInput* WindowInput();
 

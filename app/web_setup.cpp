@@ -37,7 +37,7 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
     return page;
 }
 
-// The page shows its own splash until the module's first frame.
+// The page shows its own loading screen until the module's first frame.
 void PlatformSetup::ShowSplash() {}
 
 void PlatformSetup::EngineStarted() {}
@@ -53,6 +53,9 @@ std::unique_ptr<engine::SettingsBackend> PlatformSetup::OpenSettingsStore() {
 
 // The page's files are in memory: no verdict outlives the page.
 std::filesystem::path PlatformSetup::KeptVerdictsFile() { return {}; }
+
+// The page packs no verdicts (yet): every start checks every scene.
+std::filesystem::path PlatformSetup::PackagedVerdictsFile() { return {}; }
 
 engine::ScriptedInput* PlatformSetup::WindowInput() { return nullptr; }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Headless start-up to the Building phase, and how it grows with content: the
-# game as shipped, and with its level catalogue grown to more levels (copies
-# of the shipped levels under new numbers, in a temporary project), timed
+# game as shipped, and with its level catalogue cut or grown to other level
+# counts (copies of the shipped levels under new numbers, in a temporary
+# project, packaged as the build packages the shipped one: a copy of the game
+# beside the content verdicts deflect-verdicts makes for that project), timed
 # from exec to the log line "CURRENT STATE Building", with the peak memory
 # (VmHWM) at that moment. Each level count runs twice per round: "first", on
 # an empty data folder, and "again", on the data folder of an earlier run
@@ -9,17 +11,19 @@
 # pinned to one processor; prints every run, then the medians and the ratios
 # to the shipped catalogue.
 #
-#   bench/run_startup.sh [ROUNDS=5] [LEVELS="shipped 300 3000"] [GAME=build/release/app/deflect]
+#   bench/run_startup.sh [ROUNDS=5] [LEVELS="shipped 30 3000"] [GAME=build/release/app/deflect]
 #
 # CORE (default the last one) is the processor. Build the release preset first.
+# The ratios are to the shipped catalogue and, when 30 is among the counts, to 30 levels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ROUNDS=${1:-5}
-LEVELS=${2:-"shipped 300 3000"}
+LEVELS=${2:-"shipped 30 3000"}
 GAME=$(realpath "${3:-build/release/app/deflect}")
 CORE=${CORE:-$(($(nproc) - 1))}
-[ -x "$GAME" ] || { echo "build the release preset first: $GAME is missing" >&2; exit 1; }
+VERDICTS=$(dirname "$GAME")/deflect-verdicts
+[ -x "$GAME" ] && [ -x "$VERDICTS" ] || { echo "build the release preset first: $GAME or $VERDICTS is missing" >&2; exit 1; }
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
@@ -46,6 +50,8 @@ for i in range(count):
 data["fields"]["Levels"] = grown
 json.dump(data, open(catalogue, "w"))
 PY
+  cp "$GAME" "$2/deflect"
+  DEFLECT_PROJECT_DIR="$2" "$VERDICTS" "$2/packaged_verdicts.txt" 2> /dev/null
 }
 
 # Milliseconds from exec to the Building phase, and MB of peak memory then.
@@ -80,6 +86,7 @@ for n in $LEVELS; do
     make_project "$n" "$TMP/p_$n"
   fi
 done
+game_of() { if [ "$1" = shipped ]; then echo "$GAME"; else echo "$TMP/p_$1/deflect"; fi; }
 taskset -pc "$CORE" $$ > /dev/null
 
 for round in $(seq "$ROUNDS"); do
@@ -87,11 +94,12 @@ for round in $(seq "$ROUNDS"); do
     project="$TMP/p_$n/"
     [ "$n" = shipped ] && project=-
     rm -rf "$TMP/d_first" "$TMP/d_$n"
-    read -r ms mb < <(python3 "$TMP/to_building.py" "$project" "$TMP/d_first" "$GAME")
+    game=$(game_of "$n")
+    read -r ms mb < <(python3 "$TMP/to_building.py" "$project" "$TMP/d_first" "$game")
     echo "RESULT bench=startup levels=$n run=first ms=$ms peak_mb=$mb"
     # A data folder made by an earlier start.
-    python3 "$TMP/to_building.py" "$project" "$TMP/d_$n" "$GAME" > /dev/null
-    read -r ms mb < <(python3 "$TMP/to_building.py" "$project" "$TMP/d_$n" "$GAME")
+    python3 "$TMP/to_building.py" "$project" "$TMP/d_$n" "$game" > /dev/null
+    read -r ms mb < <(python3 "$TMP/to_building.py" "$project" "$TMP/d_$n" "$game")
     echo "RESULT bench=startup levels=$n run=again ms=$ms peak_mb=$mb"
   done
   echo "round $round done" >&2
@@ -108,8 +116,9 @@ for line in open(sys.argv[1]):
 med = {k: (statistics.median(a for a, _ in v), statistics.median(b for _, b in v)) for k, v in runs.items()}
 for (n, run), (ms, mb) in sorted(med.items()):
     print(f"MEDIAN levels={n} run={run} ms={ms:.1f} peak_mb={mb:.1f} (n={len(runs[(n, run)])})")
-for (n, run), (ms, mb) in sorted(med.items()):
-    base = med.get(("shipped", run))
-    if n != "shipped" and base:
-        print(f"RATIO levels={n}_vs_shipped run={run} ms={ms / base[0]:.3f} peak_mb={mb / base[1]:.3f}")
+for ref in ("shipped", "30"):
+    for (n, run), (ms, mb) in sorted(med.items()):
+        base = med.get((ref, run))
+        if n not in (ref, "shipped") and base:
+            print(f"RATIO levels={n}_vs_{ref} run={run} ms={ms / base[0]:.3f} peak_mb={mb / base[1]:.3f}")
 PY

@@ -4,11 +4,14 @@
 // assets are typed records: they declare their fields with Reflect and their
 // type name with DEFLECT_TYPE, and are registered with TypeRegistry.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
+#include "engine/data/json_skim.h"
 
 namespace engine {
 
@@ -32,9 +35,27 @@ struct FieldFault {
     std::string reason;   // what is wrong and what the field must hold
 };
 
+// A list of a settings file left unread at load: the file's text and where
+// each element lies in it, the list being at `pointer` of `file`.
+struct LazyListSource {
+    std::shared_ptr<const std::string> text;
+    std::vector<JsonSpan> elements;
+    std::string file;
+    std::string pointer;
+};
+
 // A settings asset: a typed record of tuning or content.
 class SettingsAsset : public Asset {
 public:
+    // A list field whose elements are read only when asked for (a catalogue of
+    // thousands of entries), or empty for none. Only a file whose check stands
+    // (its bytes are the ones the start-up content check found sound, see
+    // ContentCheck::Vouches) is loaded so: the other fields are read as always,
+    // the list's elements go to TakeLazyList, and CheckValues is not called
+    // (those bytes passed it). Any other file is read whole and checked.
+    virtual std::string_view LazyList() const { return {}; }
+    virtual void TakeLazyList(LazyListSource source) { (void)source; }
+
     // Values the game cannot play with: out of range, or an empty list or
     // layer that the game needs. Called once the file is read; any fault
     // refuses the file as a malformed one is, with a DataError naming the file

@@ -8,7 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/objects.h"
+#include "engine/data/content_check.h"
 #include "engine/data/json_fields.h"
+#include "engine/data/json_skim.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/project.h"
 #include "engine/data/resources.h"
@@ -56,8 +58,61 @@ json Parse(const std::string& path) {
     }
 }
 
+// A vouched-for settings file whose type reads a list lazily: its other
+// fields read as always, the list left to the asset; nullptr when the file
+// has no such list or is not in the form a skim follows (it is then read whole).
+std::unique_ptr<Object> LoadWithLazyList(const std::string& path, const std::shared_ptr<const std::string>& text) {
+    std::vector<JsonMember> members;
+    if (!SkimObject(*text, JsonSpan{0, text->size()}, members) || members.size() != 2) return nullptr;
+    const JsonMember* type = nullptr;
+    const JsonMember* fields = nullptr;
+    for (const JsonMember& member : members) {
+        if (member.key == "type") type = &member;
+        if (member.key == "fields") fields = &member;
+    }
+    if (!type || !fields || type->value.end - type->value.begin < 2 || (*text)[type->value.begin] != '"') return nullptr;
+    const std::string_view typeName(text->data() + type->value.begin + 1, type->value.end - type->value.begin - 2);
+    if (typeName.find('\\') != std::string_view::npos) return nullptr;
+    auto asset = TypeRegistry::CreateAsset(std::string(typeName));
+    auto* settings = dynamic_cast<SettingsAsset*>(asset.get());
+    if (!settings || settings->LazyList().empty()) return nullptr;
+    std::vector<JsonMember> fieldMembers;
+    if (!SkimObject(*text, fields->value, fieldMembers)) return nullptr;
+    const JsonMember* list = nullptr;
+    for (const JsonMember& member : fieldMembers)
+        if (member.key == settings->LazyList()) list = &member;
+    LazyListSource source{text, {}, path, "/fields/" + std::string(settings->LazyList())};
+    if (!list || !SkimArray(*text, list->value, source.elements)) return nullptr;
+    // The fields with the list left empty: what is read now.
+    std::string rest;
+    rest.reserve(fields->value.end - fields->value.begin - (list->value.end - list->value.begin) + 2);
+    rest.append(*text, fields->value.begin, list->value.begin - fields->value.begin);
+    rest += "[]";
+    rest.append(*text, list->value.end, fields->value.end - list->value.end);
+    json root;
+    try {
+        root = json::parse(rest);
+    } catch (const json::parse_error&) {
+        return nullptr;
+    }
+    ObjectBuilder resolver(path);
+    JsonFieldReader reader(root, path, "/fields", &resolver);
+    asset->Reflect(reader);
+    reader.CheckAllKeysUsed();
+    settings->TakeLazyList(std::move(source));
+    return asset;
+}
+
 std::unique_ptr<Object> LoadSettingsAsset(const std::string& path) {
-    json root = Parse(path);
+    auto text = std::make_shared<const std::string>(Project::ReadText(path));
+    if (ContentCheck::Vouches(path, *text))
+        if (auto asset = LoadWithLazyList(path, text)) return asset;
+    json root;
+    try {
+        root = json::parse(*text);
+    } catch (const json::parse_error& e) {
+        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
+    }
     if (!root.is_object()) throw DataError(path, "", "a settings asset is a JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "type" && it.key() != "fields")

@@ -16,6 +16,18 @@ std::vector<ContentFault>& FoundFaults() {
     return faults;
 }
 
+struct Packaged {
+    std::filesystem::path file;
+    FileStamp stamp;  // the file as it was read
+    KeptVerdicts verdicts;
+    std::map<std::string, std::uint64_t, std::less<>> sound;  // the files it found no fault in
+};
+
+Packaged& ThePackaged() {
+    static Packaged packaged;
+    return packaged;
+}
+
 int& ScenesBuiltCount() {
     static int built = 0;
     return built;
@@ -54,6 +66,7 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
             try {
                 entry.digest = DigestOf(Project::ReadText(path));
             } catch (const std::exception&) {
+                entry.read = false;
                 known = false;
             }
         }
@@ -65,9 +78,38 @@ bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& ke
     return known;
 }
 
+// The scenes whose packaged verdicts stand: those whose bytes are the packaged
+// ones, while every other file is exactly the packaged set (a scene stands on
+// prefabs, settings and meshes, so any change among them builds every scene).
+std::map<std::string_view, bool> StandingScenes(const KeptVerdicts& packaged, const KeptVerdicts& now) {
+    std::map<std::string_view, bool> standing;
+    if (packaged.files.empty()) return standing;
+    std::map<std::string_view, std::uint64_t> digests;
+    std::size_t packagedOthers = 0;
+    for (const KeptFile& entry : packaged.files) {
+        digests.emplace(entry.path, entry.digest);
+        if (!IsScene(entry.path)) ++packagedOthers;
+    }
+    const auto same = [&](const KeptFile& entry) {
+        const auto it = digests.find(entry.path);
+        return entry.read && it != digests.end() && it->second == entry.digest;
+    };
+    std::size_t others = 0;
+    for (const KeptFile& entry : now.files) {
+        if (IsScene(entry.path)) continue;
+        ++others;
+        if (!same(entry)) return standing;
+    }
+    if (others != packagedOthers) return standing;
+    for (const KeptFile& entry : now.files)
+        if (IsScene(entry.path) && same(entry)) standing.emplace(entry.path, true);
+    return standing;
+}
+
 }  // namespace
 
-const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& keptVerdicts) {
+const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& keptVerdicts,
+                                                 const std::filesystem::path& packagedVerdicts) {
     auto& faults = FoundFaults();
     faults.clear();
     ScenesBuiltCount() = 0;
@@ -75,18 +117,26 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
 
     KeptVerdicts kept, now;
     bool keep = false, reuse = false;
-    if (!keptVerdicts.empty()) {
-        kept = KeptVerdicts::Read(keptVerdicts);
-        keep = DescribeFiles(paths, kept, now);
+    if (!keptVerdicts.empty() || !packagedVerdicts.empty()) {
+        if (!keptVerdicts.empty()) kept = KeptVerdicts::Read(keptVerdicts);
+        keep = DescribeFiles(paths, kept, now) && !keptVerdicts.empty();
         reuse = keep && kept.program.known && SameKnownFile(kept.program, now.program) && kept.key == now.key;
     }
     std::map<std::string_view, const ContentFault*> keptFaults;
     if (reuse)
         for (const ContentFault& fault : kept.faults) keptFaults.emplace(fault.file, &fault);
+    std::map<std::string_view, bool> standing;
+    if (!reuse && !packagedVerdicts.empty()) {
+        UsePackaged(packagedVerdicts);  // read again only if the file changed since
+        const KeptVerdicts& packaged = ThePackaged().verdicts;
+        standing = StandingScenes(packaged, now);
+        for (const ContentFault& fault : packaged.faults)
+            if (standing.count(fault.file)) keptFaults.emplace(fault.file, &fault);
+    }
 
     for (const std::string& path : paths) {
-        if (IsScene(path) && reuse) {
-            // Nothing changed since a run that built it: its verdict stands.
+        if (IsScene(path) && (reuse || standing.count(path))) {
+            // The same bytes as a run (or the build) that built it: its verdict stands.
             if (const auto it = keptFaults.find(path); it != keptFaults.end()) faults.push_back(*it->second);
             continue;
         }
@@ -113,6 +163,32 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
         }
     }
     return faults;
+}
+
+void ContentCheck::UsePackaged(const std::filesystem::path& packagedVerdicts) {
+    Packaged& packaged = ThePackaged();
+    const FileStamp stamp = packagedVerdicts.empty() ? FileStamp{} : StampOfFile(packagedVerdicts);
+    if (!packagedVerdicts.empty() && packaged.file == packagedVerdicts && SameKnownFile(packaged.stamp, stamp)) return;
+    packaged = Packaged{packagedVerdicts, stamp, {}, {}};
+    if (packagedVerdicts.empty()) return;
+    packaged.verdicts = KeptVerdicts::Read(packagedVerdicts);
+    for (const KeptFile& entry : packaged.verdicts.files) packaged.sound.emplace(entry.path, entry.digest);
+    for (const ContentFault& fault : packaged.verdicts.faults) packaged.sound.erase(fault.file);
+}
+
+bool ContentCheck::Vouches(std::string_view path, std::string_view bytes) {
+    const Packaged& packaged = ThePackaged();
+    const auto it = packaged.sound.find(path);
+    return it != packaged.sound.end() && it->second == DigestOf(bytes);
+}
+
+bool ContentCheck::MakePackaged(const std::filesystem::path& file) {
+    const std::vector<ContentFault> faults = Run();
+    KeptVerdicts made;
+    DescribeFiles(Project::ListFiles("assets", ""), {}, made);
+    made.program = {};
+    made.faults = faults;
+    return made.Write(file);
 }
 
 const ContentFault* ContentCheck::FaultOf(std::string_view path) {

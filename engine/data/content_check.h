@@ -17,6 +17,14 @@
 // digest of each file; a file whose size and modification time are unchanged
 // is not read again). Any change builds every scene again and keeps the new
 // verdicts. Assets other than scenes are always loaded.
+//
+// The verdicts can also come packaged with the game (made at build time by
+// MakePackaged, over the same files): a scene whose bytes are the packaged
+// ones, while every file that is not a scene is the packaged one too, takes
+// the packaged verdict and is not built, so not even a first start (an empty
+// data folder) builds a shipped scene. A scene that differs, or is not in the
+// packaged list, is built as above; what the run found is kept in the data
+// folder as always.
 
 #include <filesystem>
 #include <string>
@@ -32,9 +40,21 @@ struct ContentFault {
 
 class ContentCheck {
 public:
+    // The packaged verdicts' file name, beside the game's executable.
+    static constexpr std::string_view kPackagedFileName = "packaged_verdicts.txt";
     // Checks every file; returns (and keeps) one fault per broken file, in path
     // order. With `keptVerdicts`, the scenes' verdicts are kept in that file (see above).
-    static const std::vector<ContentFault>& Run(const std::filesystem::path& keptVerdicts = {});
+    static const std::vector<ContentFault>& Run(const std::filesystem::path& keptVerdicts = {},
+                                                const std::filesystem::path& packagedVerdicts = {});
+    // Reads the packaged verdicts, before any asset loads (Run reads them
+    // again if the file changed). An empty path or an unreadable file: none.
+    static void UsePackaged(const std::filesystem::path& packagedVerdicts);
+    // True when the packaged verdicts know a file at `path` with exactly these
+    // bytes and found no fault in it: its own checks stand without running.
+    static bool Vouches(std::string_view path, std::string_view bytes);
+    // Builds every scene (nothing reused) and writes the verdicts to package
+    // with the game to `file`. False when the file could not be written.
+    static bool MakePackaged(const std::filesystem::path& file);
     // How many scene files the last Run built (none when their verdicts were kept).
     static int ScenesBuilt();
     // Every fault the last Run found, in path order.

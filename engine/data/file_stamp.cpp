@@ -1,6 +1,8 @@
 #include "engine/data/file_stamp.h"
 
-#include <system_error>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "engine/data/project.h"
 
@@ -9,11 +11,16 @@ namespace engine {
 FileStamp StampOf(std::string_view projectPath) { return StampOfFile(Project::Resolve(projectPath)); }
 
 FileStamp StampOfFile(const std::filesystem::path& file) {
-    std::error_code sizeError, timeError;
+    // One stat for both (the file system library's two calls make two).
+    struct stat info {};
     FileStamp stamp;
-    stamp.size = std::filesystem::file_size(file, sizeError);
-    stamp.written = std::filesystem::last_write_time(file, timeError);
-    stamp.known = !sizeError && !timeError;
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    const std::chrono::nanoseconds written =
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.written = std::filesystem::file_time_type(
+        std::chrono::duration_cast<std::filesystem::file_time_type::duration>(written));
+    stamp.known = true;
     return stamp;
 }
 

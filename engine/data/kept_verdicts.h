@@ -21,6 +21,7 @@ struct KeptFile {
     std::string path;  // project path
     FileStamp stamp;
     std::uint64_t digest = 0;
+    bool read = true;  // false: the file could not be read, and `digest` means nothing
 };
 
 struct KeptVerdicts {
@@ -34,7 +35,9 @@ struct KeptVerdicts {
     bool Write(const std::filesystem::path& file) const;
 };
 
-// A 64-bit digest of bytes (FNV-1a), to tell one version of a file from another.
+// A 64-bit digest of bytes, to tell one version of a file from another (not
+// against an attacker: the files are the game's own). Eight bytes a step, so
+// that digesting every shipped file costs little beside reading it.
 std::uint64_t DigestOf(std::string_view bytes, std::uint64_t seed = 0xcbf29ce484222325ull);
 
 }  // namespace engine

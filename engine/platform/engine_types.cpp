@@ -27,6 +27,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/physics/physics_module.h"
+#include "engine/platform/vertex_lists.h"
 #include "engine/spline/spline_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -115,28 +116,14 @@ std::vector<float> Numbers(const json& root, const char* key, std::size_t per, c
 // A mesh given vertex by vertex (tools/make_meshes.py writes them). Normals
 // left out are made smooth: each vertex takes the area-weighted mean of the
 // faces that share it, so a tool shares a vertex where a surface is smooth and
-// repeats it where there is an edge.
-MeshData ReadMeshData(const json& root, const std::string& path) {
-    const std::vector<float> p = Numbers(root, "positions", 3, path);
-    const std::vector<float> n = Numbers(root, "normals", 3, path);
-    const std::vector<float> uv = Numbers(root, "uvs", 2, path);
-    const std::vector<float> c = Numbers(root, "colors", 4, path);
+// repeats it where there is an edge. The lists are checked (see ReadMeshData)
+// before they come here.
+MeshData BuildMeshData(const std::vector<float>& p, const std::vector<float>& n, const std::vector<float>& uv,
+                       const std::vector<float>& c, const std::vector<std::uint32_t>& indices) {
     const std::size_t count = p.size() / 3;
-    if (count == 0) throw DataError(path, "/positions", "a mesh needs at least one vertex");
-    if (!n.empty() && n.size() / 3 != count) throw DataError(path, "/normals", "one normal for each position, or none");
-    if (!uv.empty() && uv.size() / 2 != count) throw DataError(path, "/uvs", "one uv for each position, or none");
-    if (!c.empty() && c.size() / 4 != count) throw DataError(path, "/colors", "one colour for each position, or none");
-    auto it = root.find("indices");
-    if (it == root.end() || !it->is_array() || it->empty() || it->size() % 3 != 0)
-        throw DataError(path, "/indices", "expected triangles: a list of vertex indices, three to a triangle");
     MeshData data;
-    ReserveMeshData(data, count, it->size());
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const json& v = (*it)[i];
-        if (!v.is_number_unsigned() || v.get<std::uint64_t>() >= count)
-            throw DataError(path, "/indices/" + std::to_string(i), "expected a vertex index below " + std::to_string(count));
-        data.indices.push_back(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
-    }
+    ReserveMeshData(data, count, indices.size());
+    data.indices = indices;
     for (std::size_t i = 0; i < count; ++i) {
         data.positions.push_back({p[3 * i], p[3 * i + 1], p[3 * i + 2]});
         if (!n.empty()) data.normals.push_back({n[3 * i], n[3 * i + 1], n[3 * i + 2]});
@@ -160,6 +147,54 @@ MeshData ReadMeshData(const json& root, const std::string& path) {
     return data;
 }
 
+MeshData ReadMeshData(const json& root, const std::string& path) {
+    const std::vector<float> p = Numbers(root, "positions", 3, path);
+    const std::vector<float> n = Numbers(root, "normals", 3, path);
+    const std::vector<float> uv = Numbers(root, "uvs", 2, path);
+    const std::vector<float> c = Numbers(root, "colors", 4, path);
+    const std::size_t count = p.size() / 3;
+    if (count == 0) throw DataError(path, "/positions", "a mesh needs at least one vertex");
+    if (!n.empty() && n.size() / 3 != count) throw DataError(path, "/normals", "one normal for each position, or none");
+    if (!uv.empty() && uv.size() / 2 != count) throw DataError(path, "/uvs", "one uv for each position, or none");
+    if (!c.empty() && c.size() / 4 != count) throw DataError(path, "/colors", "one colour for each position, or none");
+    auto it = root.find("indices");
+    if (it == root.end() || !it->is_array() || it->empty() || it->size() % 3 != 0)
+        throw DataError(path, "/indices", "expected triangles: a list of vertex indices, three to a triangle");
+    std::vector<std::uint32_t> indices;
+    indices.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& v = (*it)[i];
+        if (!v.is_number_unsigned() || v.get<std::uint64_t>() >= count)
+            throw DataError(path, "/indices/" + std::to_string(i), "expected a vertex index below " + std::to_string(count));
+        indices.push_back(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
+    }
+    return BuildMeshData(p, n, uv, c, indices);
+}
+
+// The plain vertex-by-vertex form read without a JSON document, when it is
+// well formed and sound; false sends the file through ReadMeshData, which
+// names any fault (both make the same mesh of the same file).
+bool ReadPlainVertexMesh(std::string_view text, MeshData& data) {
+    VertexLists lists;
+    if (!ReadVertexLists(text, lists)) return false;
+    const std::size_t count = lists.positions.size() / 3;
+    if (count == 0 || lists.positions.size() % 3 != 0 || lists.normals.size() % 3 != 0 || lists.uvs.size() % 2 != 0 ||
+        lists.colors.size() % 4 != 0)
+        return false;
+    if ((!lists.normals.empty() && lists.normals.size() / 3 != count) || (!lists.uvs.empty() && lists.uvs.size() / 2 != count) ||
+        (!lists.colors.empty() && lists.colors.size() / 4 != count))
+        return false;
+    if (!lists.hasIndices || lists.indices.empty() || lists.indices.size() % 3 != 0) return false;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(lists.indices.size());
+    for (const std::uint64_t index : lists.indices) {
+        if (index >= count) return false;
+        indices.push_back(static_cast<std::uint32_t>(index));
+    }
+    data = BuildMeshData(lists.positions, lists.normals, lists.uvs, lists.colors, indices);
+    return true;
+}
+
 // *.mesh: {"shape": "box", "size": [1, 1, 1]} | {"shape": "sphere", "radius": 0.5}
 //         | {"shape": "cylinder", "radius": 0.5, "height": 1} | {"shape": "quad", "size": [1, 1, 0]}
 //         | {"shape": "tube", "points": [[x, y, z], ...], "radius": 0.5, "segments": 8}
@@ -167,7 +202,15 @@ MeshData ReadMeshData(const json& root, const std::string& path) {
 //         | {"shape": "vertices", "positions": [x, y, z, ...], "indices": [...],
 //            and optionally "normals": [x, y, z, ...], "uvs": [u, v, ...], "colors": [r, g, b, a, ...]}
 std::unique_ptr<Object> LoadMesh(const std::string& path) {
-    json root = ParseFile(path);
+    const std::string text = Project::ReadText(path);
+    MeshData fast;
+    if (ReadPlainVertexMesh(text, fast)) return std::make_unique<Mesh>("vertices", std::move(fast));
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw DataError(path, "", std::string("not valid JSON: ") + e.what());
+    }
     if (!root.is_object() || !root.contains("shape") || !root["shape"].is_string())
         throw DataError(path, "/shape", "a mesh file names its \"shape\": box, sphere, cylinder, quad, tube, blob or vertices");
     std::string shape = root["shape"].get<std::string>();

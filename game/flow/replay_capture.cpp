@@ -10,10 +10,7 @@ int CurrentCatalogueIndex() {
     const LevelData* level = LevelBuilder::CurrentLevelData();
     GameSettings* settings = GameSettings::Instance();
     if (!level || !settings || !settings->LevelsSettings) return -1;
-    const std::vector<LevelData>& levels = settings->LevelsSettings->Levels;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].Scene.ScenePath() == level->Scene.ScenePath()) return static_cast<int>(i);
-    return -1;
+    return settings->LevelsSettings->Levels.FindScene(level->Scene.ScenePath());
 }
 
 std::string CurrentLevelName() {

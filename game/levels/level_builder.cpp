@@ -29,7 +29,7 @@ namespace {
 // Where the settings assets live.
 constexpr const char* kSettingsFolder = "assets/settings/";
 
-const std::vector<LevelData>& Catalogue() {
+const LevelList& Catalogue() {
     GameSettings* settings = GameSettings::Instance();
     if (!settings) throw engine::Error("No GameSettings asset is packaged; the level catalogue cannot be read.");
     if (!settings->LevelsSettings)
@@ -71,8 +71,9 @@ bool IsPermutation(const std::vector<int>& order) {
 }  // namespace
 
 LevelData LevelBuilder::GetLevelData(int currentLevel, bool randomizeAfterLoop, int& loops) {
-    const std::vector<LevelData>& levels = Catalogue();
-    std::vector<LevelData> loopLevels = levels;
+    const LevelList& levels = Catalogue();
+    // A copy of the catalogue: it shares the catalogue file's text and reads nothing.
+    LevelList loopLevels = levels;
     if (levels.empty()) throw engine::Error("The level catalogue is empty; add at least one level to LevelsSettings.");
     int position = GetNormalizedLevel(currentLevel, levels, loopLevels, loops);
     if (loops < 2) return levels.at(static_cast<std::size_t>(position - 1));
@@ -80,10 +81,10 @@ LevelData LevelBuilder::GetLevelData(int currentLevel, bool randomizeAfterLoop, 
     return loopLevels.at(static_cast<std::size_t>(position - 1));
 }
 
-int LevelBuilder::GetNormalizedLevel(int currentLevel, const std::vector<LevelData>& levels,
-                                     const std::vector<LevelData>& loopLevels, int& loops) {
+int LevelBuilder::GetNormalizedLevel(int currentLevel, const LevelList& levels, const LevelList& loopLevels,
+                                     int& loops) {
     loops = 1;
-    const std::vector<LevelData>* list = &levels;
+    const LevelList* list = &levels;
     while (currentLevel > static_cast<int>(list->size())) {
         currentLevel -= static_cast<int>(list->size());
         ++loops;
@@ -93,7 +94,7 @@ int LevelBuilder::GetNormalizedLevel(int currentLevel, const std::vector<LevelDa
     return std::max(currentLevel, 1);
 }
 
-std::vector<LevelData> LevelBuilder::GetRandomizedLevels(const std::vector<LevelData>& source) {
+LevelList LevelBuilder::GetRandomizedLevels(const LevelList& source) {
     std::vector<int> order;
     if (IsRandomTableValid(static_cast<int>(source.size()))) {
         try {
@@ -113,8 +114,8 @@ std::vector<LevelData> LevelBuilder::GetRandomizedLevels(const std::vector<Level
                                  " levels; a new one is made.");
         order = GenerateNewRandomTable(source);
     }
-    std::vector<LevelData> result = source;
-    for (std::size_t i = 0; i < result.size(); ++i) result[i] = source[static_cast<std::size_t>(order[i])];
+    LevelList result = source;
+    for (std::size_t i = 0; i < result.size(); ++i) result.Assign(i, source, static_cast<std::size_t>(order[i]));
     return result;
 }
 
@@ -139,7 +140,7 @@ std::vector<int> LevelBuilder::ReadRandomTable() {
     return order;
 }
 
-std::vector<int> LevelBuilder::GenerateNewRandomTable(const std::vector<LevelData>& source) {
+std::vector<int> LevelBuilder::GenerateNewRandomTable(const LevelList& source) {
     std::vector<int> order(source.size());
     std::iota(order.begin(), order.end(), 0);
     Utility::ArrayExtensions::Shuffle(order);

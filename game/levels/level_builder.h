@@ -28,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_manager.h"
 #include "game/levels/level_data.h"
+#include "game/levels/level_list.h"
 
 namespace UI {
 class LevelErrorScreen;
@@ -78,13 +79,12 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
 private:
-    static int GetNormalizedLevel(int currentLevel, const std::vector<LevelData>& levels,
-                                  const std::vector<LevelData>& loopLevels, int& loops);
-    static std::vector<LevelData> GetRandomizedLevels(const std::vector<LevelData>& source);
+    static int GetNormalizedLevel(int currentLevel, const LevelList& levels, const LevelList& loopLevels, int& loops);
+    static LevelList GetRandomizedLevels(const LevelList& source);
     static bool IsRandomTableValid(int sourceCount);
     // Raises engine::Error when a part is not a 32-bit decimal number.
     static std::vector<int> ReadRandomTable();
-    static std::vector<int> GenerateNewRandomTable(const std::vector<LevelData>& source);
+    static std::vector<int> GenerateNewRandomTable(const LevelList& source);
 
     void StartUp();
     // A load finished: once all three have, a failed one fails the level.

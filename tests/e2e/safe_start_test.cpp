@@ -162,6 +162,14 @@ void Edit(const std::filesystem::path& file, const std::function<std::string(std
 }
 
 TEST_F(SafeStart, ALevelThatCannotBeOpenedIsNeverStartedAndTheScreenGoesOnToTheNext) {
+    // Each damage is found with and without the verdicts packaged with the (undamaged) game.
+    storage_test::TempFolder shipped;
+    const std::filesystem::path packaged = shipped / "packaged_verdicts.txt";
+    {
+        GameApp app(Headless(shipped.Path()));
+        ASSERT_TRUE(engine::ContentCheck::MakePackaged(packaged));
+        ASSERT_TRUE(engine::ContentCheck::Faults().empty());
+    }
     using Damage = std::function<void(const std::filesystem::path&)>;
     const std::filesystem::path level = "levels/Level_1.scene";
     struct Case {
@@ -190,12 +198,16 @@ TEST_F(SafeStart, ALevelThatCannotBeOpenedIsNeverStartedAndTheScreenGoesOnToTheN
         {"missing scene", [&](auto& a) { std::filesystem::remove(a / level); }, "Scene 'assets/levels/Level_1.scene' could not be loaded",
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases)
+    for (const bool withPackaged : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (withPackaged ? ", packaged verdicts" : ""));
         BrokenInstall install(c.damage);
         storage_test::TempFolder data;
         log->Clear();
-        GameApp app(Headless(data.Path()));
+        AppOptions options = Headless(data.Path());
+        if (withPackaged) options.packagedVerdicts = packaged.string();
+        GameApp app(options);
+        if (withPackaged) EXPECT_LE(engine::ContentCheck::ScenesBuilt(), 1);  // the damaged level's alone
         if (c.liveLoad) {  // as if the file broke after start-up
             engine::ContentCheck::Clear();
             log->Clear();

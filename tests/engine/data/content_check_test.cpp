@@ -1,6 +1,7 @@
 // The start-up content check keeps its scenes' verdicts between runs: reused
 // while no file under assets/ changed, built again after any change, and a
-// damaged kept file only costs a full check.
+// damaged kept file only costs a full check. Verdicts packaged at build time
+// spare even a first start the building of a scene whose bytes they know.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,9 +51,9 @@ protected:
     }
 
     // The faulty files of one run, and how many scenes it built.
-    std::pair<std::vector<std::string>, int> Check(bool keep = true) {
+    std::pair<std::vector<std::string>, int> Check(bool keep = true, const fs::path& packaged = {}) {
         std::vector<std::string> files;
-        for (const engine::ContentFault& fault : engine::ContentCheck::Run(keep ? kept_ : fs::path()))
+        for (const engine::ContentFault& fault : engine::ContentCheck::Run(keep ? kept_ : fs::path(), packaged))
             files.push_back(fault.file);
         return {files, engine::ContentCheck::ScenesBuilt()};
     }
@@ -115,6 +116,37 @@ TEST_F(KeptVerdictsTest, ADamagedOrForeignKeptFileOnlyCostsAFullCheck) {
         EXPECT_EQ(Check(), std::make_pair(broken, 2)) << text.size();
         EXPECT_EQ(Check(), std::make_pair(broken, 0)) << text.size();
     }
+}
+
+TEST_F(KeptVerdictsTest, PackagedVerdictsStandForTheScenesWhoseBytesTheyKnow) {
+    Write("assets/scenes/Other.scene", R"({"objects": []})");
+    const fs::path packaged = root_ / "packaged.txt";
+    ASSERT_TRUE(engine::ContentCheck::MakePackaged(packaged));
+    const std::string message = engine::ContentCheck::FaultOf("assets/scenes/Broken.scene")->message;
+    const Files broken{"assets/scenes/Broken.scene"};
+
+    // A first start (no kept file) builds nothing and still reports the broken scene, word for word.
+    EXPECT_EQ(Check(true, packaged), std::make_pair(broken, 0));
+    EXPECT_EQ(engine::ContentCheck::FaultOf("assets/scenes/Broken.scene")->message, message);
+    EXPECT_EQ(Check(true, packaged), std::make_pair(broken, 0));
+
+    // A scene that differs from the packaged one is built, and only it; a new one too.
+    fs::remove(kept_);
+    Write("assets/scenes/Good.scene", R"({"objects": [{"name": 5}]})");
+    Write("assets/scenes/New.scene", R"({"objects": []})");
+    EXPECT_EQ(Check(true, packaged), std::make_pair(Files{"assets/scenes/Broken.scene", "assets/scenes/Good.scene"}, 2));
+    EXPECT_EQ(Check(true, packaged), std::make_pair(Files{"assets/scenes/Broken.scene", "assets/scenes/Good.scene"}, 0));
+    // A mended copy of the broken scene is believed only once it is built.
+    fs::remove(kept_);
+    Write("assets/scenes/Broken.scene", R"({"objects": [{"name": "Mended"}]})");
+    EXPECT_EQ(Check(true, packaged), std::make_pair(Files{"assets/scenes/Good.scene"}, 3));
+
+    // Any other file that differs (scenes stand on it) builds every scene; so does a damaged packaged file.
+    fs::remove(kept_);
+    Write("assets/notes.txt", "changed");
+    EXPECT_EQ(Check(true, packaged), std::make_pair(Files{"assets/scenes/Good.scene"}, 4));
+    fs::resize_file(packaged, fs::file_size(packaged) / 2);
+    EXPECT_EQ(Check(false, packaged), std::make_pair(Files{"assets/scenes/Good.scene"}, 4));
 }
 
 }  // namespace
