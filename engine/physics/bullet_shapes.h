@@ -17,10 +17,14 @@ namespace engine {
 // A new Bullet shape of the same kind and size as `shape`.
 std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape);
 
+// Where a shape that is not turned stands, its centre at `center`.
+inline btTransform AlignedTransform(const glm::vec3& center) {
+    return btTransform(btMatrix3x3::getIdentity(), ToBullet(center));
+}
+
 // Where `shape` stands.
 inline btTransform BulletTransform(const WorldShape& shape) {
-    return shape.aligned ? btTransform(btMatrix3x3::getIdentity(), ToBullet(shape.center))
-                         : ToBullet(shape.rotation, shape.center);
+    return shape.aligned ? AlignedTransform(shape.center) : ToBullet(shape.rotation, shape.center);
 }
 
 // The signed distance between two shapes (see ShapeDistance): in closed

@@ -81,6 +81,10 @@ const ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) const {
     return *record;
 }
 
+void PhysicsWorld::Impl::ThrowReleasedQueryShape() {
+    throw Error("The query shape was released or belongs to another world; keep a new one.");
+}
+
 ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) { return const_cast<ShapeRecord&>(std::as_const(*this).Live(id)); }
 
 void PhysicsWorld::Impl::AddToBullet(ShapeRecord& record) {
@@ -265,6 +269,14 @@ void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
+void PhysicsWorld::SetPosition(ShapeId id, const glm::vec3& position) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.pose.position == position) return;
+    record.desc.pose.position = position;
+    impl_->Move(id.index);
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
 void PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.geometry == geometry) return;
@@ -312,5 +324,32 @@ void PhysicsWorld::SetContactOffset(ShapeId id, float offset) {
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::UpdateContacts() { return impl_->UpdateContacts(); }
+
+QueryShapeId PhysicsWorld::KeepQueryShape(const ShapeGeometry& geometry) {
+    std::uint32_t index;
+    if (!impl_->freeKeptShapes.empty()) {
+        index = impl_->freeKeptShapes.back();
+        impl_->freeKeptShapes.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(impl_->keptShapes.size());
+        impl_->keptShapes.emplace_back();
+    }
+    Impl::KeptShape& kept = impl_->keptShapes[index];
+    kept.alive = true;
+    ++kept.generation;
+    kept.geometry = geometry;
+    kept.resolved = ResolveShape(geometry, ShapePose{});
+    kept.shape = MakeBulletShape(kept.resolved);
+    return QueryShapeId{index, kept.generation};
+}
+
+void PhysicsWorld::ReleaseQueryShape(QueryShapeId id) {
+    if (id.index >= impl_->keptShapes.size()) return;
+    Impl::KeptShape& kept = impl_->keptShapes[id.index];
+    if (!kept.alive || kept.generation != id.generation) return;
+    kept.alive = false;
+    kept.shape.reset();
+    impl_->freeKeptShapes.push_back(id.index);
+}
 
 }  // namespace engine

@@ -116,6 +116,35 @@ struct PhysicsWorld::Impl {
         btConvexInternalShape* shape = nullptr;  // one of queryShapes; none after one of them is replaced
     };
     LastQuery lastQuery;
+    struct KeptShape {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        ShapeGeometry geometry;
+        WorldShape resolved;  // at the origin, neither turned nor scaled
+        std::unique_ptr<btConvexInternalShape> shape;
+    };
+    std::vector<KeptShape> keptShapes;  // by QueryShapeId::index
+    std::vector<std::uint32_t> freeKeptShapes;
+    const KeptShape& LiveKept(QueryShapeId id) const {
+        if (id.index < keptShapes.size()) {
+            const KeptShape& kept = keptShapes[id.index];
+            if (kept.alive && kept.generation == id.generation) return kept;
+        }
+        ThrowReleasedQueryShape();
+    }
+    [[noreturn]] static void ThrowReleasedQueryShape();
+    // Where a kept shape stands at `position` (ResolveShape's centre for it).
+    static glm::vec3 KeptCenter(const KeptShape& kept, const glm::vec3& position) {
+        ShapePose pose;
+        pose.position = position;
+        return ResolvedCenter(kept.geometry, pose, kept.resolved);
+    }
+
+    // The sweeps' and penetration tests' common part, once the shape stands where it starts.
+    std::optional<SweepHit> SweepFrom(btConvexInternalShape& shape, const btTransform& from,
+                                      const glm::vec3& displacement, float length, const SweepFilter& filter) const;
+    void PenetrationsOf(const WorldShape& resolved, btConvexInternalShape& shape, const SweepFilter& filter,
+                        std::vector<Penetration>& out) const;
     std::vector<std::uint32_t> meetingScratch;
 };
 
