@@ -25,12 +25,18 @@
 #   bench/run_frame_costs.sh [BASELINE_GAME|-] [ROUNDS=5]
 #
 # PEERS (default ../shared/peers) is the peer kit. CORE (default the last one)
-# is the processor every run is pinned to. Build the release preset first.
+# is the processor every run is pinned to. SAME_ASSETS, when set, is a second
+# baseline for the frame lines only: a game built from this tree's assets
+# with an older renderer, so that the frame's ratio compares renderers alone
+# (BASELINE's own assets are older and cost less to draw). Build the release
+# preset first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BASELINE=${1:--}
 [ "$BASELINE" = "-" ] || BASELINE=$(realpath "$BASELINE")
+SAME_ASSETS=${SAME_ASSETS:-}
+[ -z "$SAME_ASSETS" ] || SAME_ASSETS=$(realpath "$SAME_ASSETS")
 ROUNDS=${2:-5}
 PEERS=${PEERS:-../shared/peers}
 CORE=${CORE:-$(($(nproc) - 1))}
@@ -132,6 +138,13 @@ render() {
 # Level 30's draw calls (once: they do not vary from round to round).
 level30() {  # GAME LABEL
   local bench; bench=$(dirname "$1")/../bench/render_frame_bench
+  # An older render_frame_bench plays level 1 whatever it is given (it takes
+  # no data folder; the ones that do copy it with "cp -r"): say so, rather
+  # than print level 1 as level 30.
+  if ! grep -q "cp -r '" "$bench"; then
+    echo "LEVEL30_UNAVAILABLE build=$2 (its render_frame_bench plays no data folder)"
+    return
+  fi
   local data; data=$(mktemp -d -p "$TMP")
   ( cd "$data" && "$1" --headless --autoplay --levels 29 --seed 1 --data-dir "$data" > /dev/null 2>&1 )
   SDL_VIDEODRIVER=offscreen "$bench" gl 540x960 "$data" 2>/dev/null | grep '^RESULT' |
@@ -162,6 +175,7 @@ for round in $(seq "$ROUNDS"); do
   [ "$BASELINE" != "-" ] && levels "$BASELINE" baseline
   render "$GAME" this
   [ "$BASELINE" != "-" ] && render "$BASELINE" baseline
+  [ -n "$SAME_ASSETS" ] && render "$SAME_ASSETS" same_assets
   echo "round $round done" >&2
 done > "$TMP/results.txt"
 "$FRAME" allocs 2000 2>/dev/null | grep '^RESULT' >> "$TMP/results.txt"
@@ -177,7 +191,7 @@ def field(line, name):
     m = re.search(name + r"=([-\d.e]+)", line)
     return float(m.group(1)) if m else None
 for line in open(sys.argv[1]):
-    if not line.startswith("RESULT"): continue
+    if not line.startswith("RESULT") and not line.startswith("LEVEL30_UNAVAILABLE"): continue
     if "path=" in line:
         spacing = re.search(r"spacing=(\S+)", line).group(1)
         add(("board", re.search(r"path=(\S+)", line).group(1), spacing, int(field(line, "cells"))),
@@ -200,6 +214,8 @@ for line in open(sys.argv[1]):
             add(("frame_scene_draw_calls", build), field(line, "scene_draw_calls_per_frame"))
     elif "bench=peak_memory" in line:
         add(("peak_memory_mb", re.search(r"build=(\S+)", line).group(1)), field(line, "peak_mb"))
+    elif line.startswith("LEVEL30_UNAVAILABLE"):
+        print(line.strip())
     elif "bench=allocs" in line:
         print("ALLOCS " + line.split("bench=allocs ", 1)[1].strip())
 med = {k: statistics.median(v) for k, v in runs.items()}
@@ -222,4 +238,6 @@ ratio("board_engine_vs_godot_board_loop cells=40", ("board", "engine", "6x9", 40
 ratio("levels_100_cpu_vs_baseline", ("levels", "this"), ("levels", "baseline"))
 ratio("frame_cpu_1080x1920_llvmpipe_vs_baseline", ("frame_cpu_us", "this"), ("frame_cpu_us", "baseline"))
 ratio("peak_memory_1080x1920_vs_baseline", ("peak_memory_mb", "this"), ("peak_memory_mb", "baseline"))
+ratio("frame_cpu_1080x1920_llvmpipe_vs_same_assets", ("frame_cpu_us", "this"), ("frame_cpu_us", "same_assets"))
+ratio("peak_memory_1080x1920_vs_same_assets", ("peak_memory_mb", "this"), ("peak_memory_mb", "same_assets"))
 PY
