@@ -52,16 +52,25 @@ FileStamp ProgramStamp() {
 bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& kept, KeptVerdicts& now) {
     now.program = ProgramStamp();
     bool known = now.program.known;
-    std::map<std::string_view, const KeptFile*> before;
-    for (const KeptFile& entry : kept.files) before.emplace(entry.path, &entry);
+    // Both lists are in path order: the kept entry of a path is found walking along.
+    std::size_t next = 0;
+    const auto keptEntry = [&](const std::string& path) -> const KeptFile* {
+        while (next < kept.files.size() && kept.files[next].path < path) ++next;
+        return next < kept.files.size() && kept.files[next].path == path ? &kept.files[next] : nullptr;
+    };
+    std::string file = Project::Root().native();
+    if (!file.empty() && file.back() != '/') file += '/';
+    const std::size_t rootLength = file.size();
     std::uint64_t key = DigestOf(std::to_string(static_cast<unsigned long long>(now.program.size)) + " " +
                                  std::to_string(static_cast<long long>(now.program.written.time_since_epoch().count())));
     now.files.reserve(paths.size());
     for (const std::string& path : paths) {
-        KeptFile entry{path, StampOf(path), 0};
-        const auto it = before.find(path);
-        if (it != before.end() && SameKnownFile(it->second->stamp, entry.stamp)) {
-            entry.digest = it->second->digest;
+        file.resize(rootLength);
+        file += path;
+        KeptFile entry{path, StampOfFile(file.c_str()), 0};
+        const KeptFile* before = keptEntry(path);
+        if (before && SameKnownFile(before->stamp, entry.stamp)) {
+            entry.digest = before->digest;
         } else {
             try {
                 entry.digest = DigestOf(Project::ReadText(path));
