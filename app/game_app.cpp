@@ -153,7 +153,7 @@ void GameApp::Frame() {
 void GameApp::RunEngineFrame(double dt) {
     engine_->Frame(dt);
     ++engineFrames_;
-    if (StartTrace::Enabled() && engineFrames_ <= 8) TraceFrame();
+    if (StartTrace::Enabled() && !tracedBuilding_) TraceFrame();
     engine::AnalyticsClient::Current().Update();
     WatchFinish();
     if (autoplayer_) autoplayer_->Update();
@@ -162,8 +162,10 @@ void GameApp::RunEngineFrame(double dt) {
 }
 
 void GameApp::TraceFrame() {
-    const std::string frame = "frame-" + std::to_string(engineFrames_);
-    StartTrace::Mark(frame.c_str());
+    if (engineFrames_ <= 8) {
+        const std::string frame = "frame-" + std::to_string(engineFrames_);
+        StartTrace::Mark(frame.c_str());
+    }
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     if (root && root->CurrentState() == GameStates::Building && !tracedBuilding_) {
         tracedBuilding_ = true;

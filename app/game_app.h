@@ -92,7 +92,8 @@ private:
 
     void RunEngineFrame(double dt);
     void TakeScreenshot();
-    // With the start-up trace on: marks the first frames and the first one showing Building.
+    // With the start-up trace on: marks the first frames and the first one showing Building
+    // (called after every frame until that one).
     void TraceFrame();
     void WatchFinish();
 

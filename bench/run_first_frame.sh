@@ -40,7 +40,7 @@ game() {  # prints "game_first MS" and "game_building MS" (from launch)
   rm -rf "$TMP/data" "$TMP/swaps"
   t0=$(date +%s%3N)
   DEFLECT_START_TRACE=1 SWAP_TIMES_FILE="$TMP/swaps" LD_PRELOAD="$TMP/swap_times.so" \
-    "$GAME" --data-dir "$TMP/data" --screenshot "$TMP/shot.png" --frames 10 --size 1024x600 \
+    "$GAME" --data-dir "$TMP/data" --screenshot "$TMP/shot.png" --frames 30 --size 1024x600 \
     2> "$TMP/trace.txt" > /dev/null
   python3 - "$t0" "$TMP/swaps" "$TMP/trace.txt" <<'PY'
 import sys
@@ -52,7 +52,7 @@ for line in open(sys.argv[3]):
         _, phase, stamp = line.split()[:3]
         marks.setdefault(phase, float(stamp.split("=")[1]))
 if "building-drawn" not in marks:
-    sys.exit("the game never drew the Building phase in its first frames")
+    sys.exit("the game did not draw the Building phase within its first 30 frames")
 # The frame that showed Building swapped just before the game marked it.
 building = max(s for s in swaps if s <= marks["building-drawn"] + 0.001)
 print(f"game_first {swaps[0] - t0:.0f}")

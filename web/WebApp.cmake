@@ -39,3 +39,24 @@ set_target_properties(bare_webgl2 PROPERTIES SUFFIX ".js")
 target_link_options(bare_webgl2 PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_custom_command(TARGET bare_webgl2 POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/bare.html $<TARGET_FILE_DIR:bare_webgl2>/bare.html)
+
+# Code that runs once or rarely in a frame (reading the assets and levels,
+# the content check, the start-up set-up, storage, analytics, audio loading,
+# the game's panels and flow) is built for size; the frame's hot paths
+# (physics, drawing, the interface's layout and batches, the engine's frame,
+# tweens, splines, the ball, input) keep the build type's -O3. Measured: the
+# module 22 KiB smaller with brotli, start-up and the first level the same CPU
+# under node. These targets skip the shared precompiled headers, whose flags
+# must match.
+set(DEFLECT_WEB_SIZE_TARGETS
+    engine_data engine_storage engine_analytics engine_audio engine_haptics engine_tasks engine_platform
+    engine_headless engine_web statemachine game_levels game_board game_building game_flow game_ui game_util
+    deflect_app)
+foreach(t IN LISTS DEFLECT_WEB_SIZE_TARGETS)
+  get_target_property(type ${t} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    continue()
+  endif()
+  target_compile_options(${t} PRIVATE -Oz)
+  set_target_properties(${t} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+endforeach()

@@ -11,6 +11,14 @@
 //    LATE_DIR, each piece is written there instead, and its place in OUT_DIR
 //    holds a one-line stand-in (engine/audio/late_sound.h) that the game
 //    plays as silence until the page has fetched the piece and handed it in.
+//  - Fonts keep only the characters the game can show (printable ASCII,
+//    Latin-1, the common punctuation, see kFontCharacters) and their kerning,
+//    without hinting, which the glyph rasteriser does not use (pyftsubset,
+//    Debian's fonttools; the same font gives the same bytes).
+//  - PNG images keep their pixels and rows (filters) as they are, but in
+//    stored deflate blocks: the site's brotli copy of the packed data then
+//    compresses all the images together, about a third smaller than each
+//    image's own deflate stream (which no later compressor shrinks).
 //  - The level sources (assets/levels/src) stay behind: only the tools read them.
 // Everything else is copied byte for byte. Writes only what changed.
 //
@@ -19,6 +27,7 @@ import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, 
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { spawnSync } from 'node:child_process';
+import { deflateSync, inflateSync } from 'node:zlib';
 
 const [assets, out, late] = process.argv.slice(2);
 if (!assets || !out) {
@@ -30,6 +39,10 @@ const kLate = /^audio\/music_[^/]*\.wav$/;
 const kTaps = 63;
 // Vorbis quality (sox -C; -1 to 10): 1 is about 40 kbit/s for our 24 kHz mono sounds.
 const kVorbisQuality = 1;
+// The characters a browser copy of a font keeps: printable ASCII, Latin-1,
+// general punctuation (dashes, quotes, ellipsis), euro, trade mark, minus and
+// the replacement character.
+const kFontCharacters = 'U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2212,U+FFFD';
 
 // The low-pass for halving the rate: cutoff at 0.46 of the new Nyquist rate, Blackman window, unit gain.
 const kernel = (() => {
@@ -108,6 +121,55 @@ function Vorbis(wav, path) {
   return run.stdout;
 }
 
+// A PNG file with the same header, chunks and image rows, its image data in
+// one IDAT chunk of stored deflate blocks.
+const kCrcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function Crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = kCrcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function StoredPng(bytes, rel) {
+  const kSignature = '89504e470d0a1a0a';
+  if (bytes.length < 8 || bytes.toString('hex', 0, 8) !== kSignature) {
+    console.error(`pack_assets: ${rel} is not a PNG file`);
+    process.exit(1);
+  }
+  const chunks = [], image = [];
+  for (let at = 8; at + 12 <= bytes.length;) {
+    const size = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + size);
+    at += 12 + size;
+    if (type !== 'IDAT') chunks.push({ type, data });
+    else if (image.push(data) === 1) chunks.push({ type });
+  }
+  const stored = deflateSync(inflateSync(Buffer.concat(image)), { level: 0 });
+  const parts = [bytes.subarray(0, 8)];
+  for (const { type, data = stored } of chunks) {
+    const head = Buffer.alloc(8), tail = Buffer.alloc(4);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'latin1');
+    tail.writeUInt32BE(Crc32(Buffer.concat([head.subarray(4), data])), 0);
+    parts.push(head, data, tail);
+  }
+  return Buffer.concat(parts);
+}
+
+// A TrueType font cut to kFontCharacters, written to `target`.
+function SubsetFont(path, target, rel) {
+  const run = spawnSync('pyftsubset', [path, `--unicodes=${kFontCharacters}`, '--layout-features=kern', '--no-hinting',
+                                       `--output-file=${target}`], { encoding: 'utf8' });
+  if (run.error || run.status !== 0) {
+    console.error(`pack_assets: pyftsubset could not cut ${rel}: ${run.error ? run.error.message : run.stderr}`);
+    console.error('pack_assets: ./dev web installs fonttools; install it (apt-get install fonttools) and build again');
+    process.exit(1);
+  }
+}
+
 // A copy older than its source or than this script is made again.
 const kScriptTime = statSync(fileURLToPath(import.meta.url)).mtimeMs;
 const wanted = new Set();
@@ -125,7 +187,15 @@ const Walk = (dir) => {
     const fresh = (file) => existsSync(file) && statSync(file).mtimeMs >= Math.max(statSync(path).mtimeMs, kScriptTime);
     if (fresh(target) && (!later || fresh(later))) continue;
     mkdirSync(join(target, '..'), { recursive: true });
+    if (name.endsWith('.ttf')) {
+      SubsetFont(path, target, rel);
+      continue;
+    }
     const bytes = readFileSync(path);
+    if (name.endsWith('.png')) {
+      writeFileSync(target, StoredPng(bytes, rel));
+      continue;
+    }
     if (!name.endsWith('.wav')) {
       writeFileSync(target, bytes);
       continue;
@@ -140,6 +210,27 @@ const Walk = (dir) => {
     writeFileSync(target, `deflect-late-sound ${WavSeconds(wav)}\n`);
   }
 };
+// Every character of the shipped text (level names, the interface's labels and
+// messages in scenes, prefabs and settings) must be one the cut font keeps.
+function CheckFontCovers(dir) {
+  const kept = kFontCharacters.split(',').map((range) => range.slice(2).split('-').map((hex) => parseInt(hex, 16)));
+  const covered = (c) => c < 0x20 || kept.some(([low, high = low]) => c >= low && c <= high);
+  for (const name of readdirSync(dir)) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) {
+      CheckFontCovers(path);
+      continue;
+    }
+    if (!/\.(scene|prefab|asset|json|sprite|location|material)$/.test(name)) continue;
+    for (const c of readFileSync(path, 'utf8')) {
+      if (covered(c.codePointAt(0))) continue;
+      console.error(`pack_assets: ${relative(out, path)} has '${c}' (U+${c.codePointAt(0).toString(16).toUpperCase()}), ` +
+                    'which the browser\'s font leaves out: add it to kFontCharacters in web/pack_assets.mjs');
+      process.exit(1);
+    }
+  }
+}
+
 mkdirSync(out, { recursive: true });
 if (late) mkdirSync(late, { recursive: true });
 Walk(assets);
@@ -157,3 +248,4 @@ const Prune = (dir) => {
 };
 Prune(out);
 if (late) Prune(late);
+CheckFontCovers(out);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -30,9 +30,10 @@ std::unique_ptr<AudioClip> LoadLateSoundStandIn(const std::string& path, const s
 void DeliverLateSound(const std::string& path, const std::string& bytes) {
     std::unique_ptr<AudioClip> sound = DecodeSound(path, bytes);
     {
-        std::ofstream file(Project::Resolve(path), std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file) throw DataError(path, "", "the sound that arrived could not be written in place of its stand-in");
+        std::FILE* file = std::fopen(Project::Resolve(path).c_str(), "wb");
+        const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if ((file && std::fclose(file) != 0) || !written)
+            throw DataError(path, "", "the sound that arrived could not be written in place of its stand-in");
     }
     if (!Assets::IsLoaded(path)) return;
     auto* clip = dynamic_cast<AudioClip*>(&Assets::LoadObject(path));

@@ -1,8 +1,9 @@
 #include "engine/data/kept_verdicts.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -91,14 +92,50 @@ std::uint64_t DigestOf(std::string_view bytes, std::uint64_t seed) {
     return hash ^ (hash >> 29);
 }
 
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadVerdictFile(const std::filesystem::path& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return std::nullopt;
+    std::string bytes;
+    char piece[16 * 1024];
+    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, in)) > 0;) bytes.append(piece, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// Lines of `text` one by one, as std::getline gives them: without their '\n',
+// and no empty line after a last '\n'.
+class VerdictLines {
+public:
+    explicit VerdictLines(std::string_view text) : rest_(text) {}
+    bool Next(std::string& line) {
+        if (rest_.empty()) return false;
+        const std::size_t end = rest_.find('\n');
+        line.assign(rest_.substr(0, end));
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace
+
 KeptVerdicts KeptVerdicts::Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    const std::optional<std::string> bytes = ReadVerdictFile(file);
+    if (!bytes) return {};
+    VerdictLines in(*bytes);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader) return {};
+    if (!in.Next(line) || line != kHeader) return {};
     KeptVerdicts kept;
     std::uint64_t sum = DigestOf(line);
     bool ended = false;
-    while (std::getline(in, line)) {
+    while (in.Next(line)) {
         const std::string_view text(line);
         std::size_t at = text.find(' ');
         if (at == std::string_view::npos) return {};
@@ -106,7 +143,7 @@ KeptVerdicts KeptVerdicts::Read(const std::filesystem::path& file) {
         if (kind == "sum") {
             // Every line before it, as written: a file damaged anywhere is no verdict at all.
             std::uint64_t written = 0;
-            ended = TakeNumber(text, at, written, 16) && written == sum && std::getline(in, line) && line == "end";
+            ended = TakeNumber(text, at, written, 16) && written == sum && in.Next(line) && line == "end";
             break;
         }
         sum = DigestOf(line, sum);
@@ -148,8 +185,10 @@ bool KeptVerdicts::Write(const std::filesystem::path& file) const {
     std::filesystem::path temporary = file;
     temporary += ".new";
     {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!(stream << out) || !stream.flush()) return false;
+        std::FILE* stream = std::fopen(temporary.c_str(), "wb");
+        if (!stream) return false;
+        const bool written = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
+        if (std::fclose(stream) != 0 || !written) return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "engine/base/errors.h"
 
@@ -14,9 +13,13 @@ namespace {
 
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;
-    std::istringstream stream{std::string(line)};
-    std::string word;
-    while (stream >> word) words.push_back(word);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    for (std::size_t at = 0; at < line.size();) {
+        while (at < line.size() && space(line[at])) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !space(line[at])) ++at;
+        if (at > start) words.emplace_back(line.substr(start, at - start));
+    }
     return words;
 }
 
@@ -119,14 +122,16 @@ InputScript InputScript::Load(const std::string& path) {
         throw Error("Cannot read input script '" + path + "': it is not a regular file.");
     auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxFileBytes) throw TooLarge(path);
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw Error("Cannot read input script '" + path + "'.");
     // Read in pieces and stop one byte past the limit: a file that grows while it is read is refused too.
     std::string text;
     char piece[64 * 1024];
-    while (text.size() <= kMaxFileBytes && file.read(piece, sizeof piece).gcount() > 0)
-        text.append(piece, static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) throw Error("Cannot read input script '" + path + "'.");
+    for (std::size_t got; text.size() <= kMaxFileBytes && (got = std::fread(piece, 1, sizeof piece, file)) > 0;)
+        text.append(piece, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw Error("Cannot read input script '" + path + "'.");
     if (text.size() > kMaxFileBytes) throw TooLarge(path);
     return Parse(text, path);
 }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -253,11 +252,15 @@ private:
 LevelReading ReadLevel(const std::filesystem::path& projectRoot, const std::string& scenePath, int exitLimit,
                        const std::string& name) {
     const ProjectFileReader read = [&projectRoot](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(projectRoot / path, std::ios::binary);
+        std::FILE* in = std::fopen((projectRoot / path).c_str(), "rb");
         if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string text;
+        char piece[16 * 1024];
+        for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, in)) > 0;) text.append(piece, got);
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed) return std::nullopt;
+        return text;
     };
     return ReadLevel(read, scenePath, exitLimit, name);
 }
