@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
+#include "engine/platform/web/web_layered_backend.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
@@ -42,9 +43,11 @@ nlohmann::json State() {
     out["level"] = LevelBuilder::CurrentLevel();
     out["resting"] = web->Resting();
     out["frames"] = engine::Time::FrameCount();
-    if (auto* gl = dynamic_cast<engine::GlRenderBackend*>(&engine::RenderSystem::Current().Backend())) {
+    if (auto* gl = dynamic_cast<engine::WebLayeredBackend*>(&engine::RenderSystem::Current().Backend())) {
         out["sceneScale"] = gl->SceneScale();
         out["sceneMultisampled"] = gl->SceneMultisampled();
+        out["sceneFrames"] = gl->SceneFramesDrawn();
+        out["interfaceFrames"] = gl->InterfaceFramesDrawn();
     }
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();

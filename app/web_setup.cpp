@@ -8,8 +8,8 @@
 #include "app/replay_player.h"
 #include "engine/haptics/vibration_haptic_backend.h"
 #include "engine/platform/frame_rest.h"
+#include "engine/platform/web/web_layered_backend.h"
 #include "engine/platform/web/web_platform.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_scale_governor.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/browser_settings_backend.h"
@@ -20,6 +20,7 @@ constexpr double kFirstFrameTime = 1.0 / 60.0;
 
 struct PlatformSetup::State {
     engine::WebPlatform* page = nullptr;
+    engine::WebLayeredBackend* layers = nullptr;  // the scene's canvas and the interface's
     engine::FrameRest rest;
     engine::RenderScaleGovernor sceneScale;  // the scene's resolution follows the frame time
     std::uint64_t lastCounter = 0;           // 0: the clock starts again at the next frame
@@ -40,7 +41,24 @@ std::unique_ptr<engine::Platform> PlatformSetup::MakeWindowPlatform() {
 // The page shows its own loading screen until the module's first frame.
 void PlatformSetup::ShowSplash() {}
 
-void PlatformSetup::EngineStarted() {}
+namespace {
+// The page draws into two canvases: the scene at its own scale, the interface at full size over it.
+std::unique_ptr<engine::WebLayeredBackend> MakeLayers(engine::WebPlatform& page, engine::RenderScaleStep step,
+                                                      engine::WebLayeredBackend*& out) {
+    auto layers = std::make_unique<engine::WebLayeredBackend>(page);
+    out = layers.get();
+    layers->SetSceneScale(step.scale, step.multisample);
+    return layers;
+}
+}  // namespace
+
+void PlatformSetup::EngineStarted() {
+    State& s = *state_;
+    if (!s.page) return;
+    auto layers = MakeLayers(*s.page, s.sceneScale.Step(), s.layers);
+    app_.renderer_ = &layers->Scene();
+    engine::RenderSystem::Current().SetBackend(std::move(layers));
+}
 
 std::unique_ptr<engine::HapticBackend> PlatformSetup::MakeHapticBackend() {
     if (!state_->page) return nullptr;
@@ -71,20 +89,19 @@ void PlatformSetup::WindowFrame() {
         // Every GL resource of the lost context is made again by a new backend
         // (programs, framebuffers; meshes and textures as they are drawn), and
         // the render textures are drawn again (the build panel's previews).
-        auto renderer = std::make_unique<engine::GlRenderBackend>();
-        app_.renderer_ = renderer.get();
-        app_.renderer_->SetSceneScale(s.sceneScale.Step().scale, s.sceneScale.Step().multisample);
-        engine::RenderSystem::Current().SetBackend(std::move(renderer));
+        auto layers = MakeLayers(web, s.sceneScale.Step(), s.layers);
+        app_.renderer_ = &layers->Scene();
+        engine::RenderSystem::Current().SetBackend(std::move(layers));
     }
     bool events = web.TakeEvents() || app_.autoplayer_ || (app_.replayer_ && !app_.replayer_->Done());
     auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     const double dt = s.lastCounter == 0 ? kFirstFrameTime : static_cast<double>(now - s.lastCounter) / 1e6;
     // A slow phone draws the scene coarser (the interface stays sharp); a fast one finer again.
     if (s.lastCounter != 0 && s.sceneScale.Note(dt))
-        app_.renderer_->SetSceneScale(s.sceneScale.Step().scale, s.sceneScale.Step().multisample);
+        s.layers->SetSceneScale(s.sceneScale.Step().scale, s.sceneScale.Step().multisample);
     app_.RunEngineFrame(dt);
     s.lastCounter = now;
-    s.rest.Note(engine::FrameActivity{engine::EngineHasWork(*app_.engine_), events, app_.renderer_->LastFrameChanged()});
+    s.rest.Note(engine::FrameActivity{engine::EngineHasWork(*app_.engine_), events, s.layers->LastFrameChanged()});
     if (s.rest.Resting()) {
         s.rest.Wake();
         s.lastCounter = 0;

@@ -14,8 +14,11 @@
 // to the first drawn frame, and for the game to the Building phase. Then the
 // game's rolling frame rate under the same CPU throttling (level 1 played by
 // touch, frames counted while the ball rolls, with the scene scale it ended
-// on) in turns with the bare page's frame rate at the same resolution,
-// RUNS times each (at least 5), and their medians.
+// on, how many of those frames drew the scene's and the interface's canvas,
+// and the CPU time all of the browser's processes took per frame, the
+// software GPU's threads included: a figure the machine's load does not
+// change much) in turns with the bare page's at the same resolution, RUNS
+// times each (at least 5), and their medians.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [BARE_DIR] [RUNS]
 // (RUNS 0: the frame rates alone)
@@ -45,6 +48,29 @@ for (const name of readdirSync(bare)) {
   writeFileSync(join(bare, `${name}.gz`), gzipSync(bytes, { level: 9 }));
 }
 writeFileSync(`${bare}.nginx.conf`, NginxRules());
+
+// CPU milliseconds used so far by this process's children (the browser and
+// every process it started), from /proc.
+function BrowserCpuMs() {
+  const parents = new Map(), ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch { /* gone */ }
+  }
+  let total = 0;
+  for (const [pid, used] of ticks) {
+    let p = pid;
+    while (p && p !== process.pid) p = parents.get(p);
+    if (p === process.pid) total += used;
+  }
+  return (1000 * total) / kTicksPerSecond;
+}
+const kTicksPerSecond = 100;
 
 async function Throttled(context, page) {
   const cdp = await context.newCDPSession(page);
@@ -97,10 +123,12 @@ async function BareRate(origin, slowdown = kCpuSlowdown) {
     await page.waitForFunction(() => window.deflect.firstFrameAt > 0 && Module.frames > 10, null, { timeout: 60_000 });
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-    return await page.evaluate(() => new Promise((done) => {
+    const cpu = BrowserCpuMs();
+    const { fps, frames } = await page.evaluate(() => new Promise((done) => {
       const frames = Module.frames, at = performance.now();
-      setTimeout(() => done((1000 * (Module.frames - frames)) / (performance.now() - at)), 4000);
+      setTimeout(() => done({ fps: (1000 * (Module.frames - frames)) / (performance.now() - at), frames: Module.frames - frames }), 4000);
     }));
+    return { fps, cpuPerFrame: (BrowserCpuMs() - cpu) / Math.max(frames, 1) };
   } finally {
     await close();
   }
@@ -122,18 +150,30 @@ async function RollingRate(origin, slowdown = kCpuSlowdown) {
       const watch = () => {
         const s = JSON.parse(Module.UTF8ToString(Module._deflect_page_state()));
         const now = performance.now();
-        if (s.state === 'Game' && !window.deflectRolling) window.deflectRolling = { frames: s.frames, at: now };
-        if (s.state === 'Finish' && window.deflectRolling && !window.deflectRolling.done) {
-          Object.assign(window.deflectRolling, { done: true, fps: (1000 * (s.frames - window.deflectRolling.frames)) / (now - window.deflectRolling.at),
-                                                 seconds: (now - window.deflectRolling.at) / 1000, scale: s.sceneScale, msaa: s.sceneMultisampled });
+        const r = window.deflectRolling;
+        if (s.state === 'Game' && !r) {
+          window.deflectRolling = { frames: s.frames, at: now, sceneFrames: s.sceneFrames, interfaceFrames: s.interfaceFrames };
+        }
+        if (s.state === 'Finish' && r && !r.done) {
+          Object.assign(r, { done: true, fps: (1000 * (s.frames - r.frames)) / (now - r.at), seconds: (now - r.at) / 1000,
+                             scale: s.sceneScale, msaa: s.sceneMultisampled, sceneDrawn: s.sceneFrames - r.sceneFrames,
+                             interfaceDrawn: s.interfaceFrames - r.interfaceFrames, frames: s.frames - r.frames });
         }
         if (!window.deflectRolling || !window.deflectRolling.done) setTimeout(watch, 100);
       };
       watch();
     });
-    await player.playLevel();
-    await page.waitForFunction(() => window.deflectRolling && window.deflectRolling.done, null, { timeout: 120_000 });
-    return await page.evaluate(() => window.deflectRolling);
+    // The browser's CPU over the roll, as near its start and end as a poll sees them.
+    const playing = player.playLevel();
+    let cpu = null;
+    for (let r = null; !r || !r.done; await new Promise((wake) => setTimeout(wake, 25))) {
+      r = await page.evaluate(() => window.deflectRolling);
+      if (r && !cpu) cpu = { ms: BrowserCpuMs(), at: performance.now() };
+      if (r && r.done) cpu = { perSecond: (BrowserCpuMs() - cpu.ms) / ((performance.now() - cpu.at) / 1000) };
+    }
+    await playing;
+    const rolling = await page.evaluate(() => window.deflectRolling);
+    return { ...rolling, cpuPerFrame: cpu.perSecond / rolling.fps };
   } finally {
     await close();
   }
@@ -191,11 +231,15 @@ try {
     game.push(rolling);
     yardstick.push(await BareRate(ownBare.origin));
     console.log(`rolling (level 1, ${kCpuSlowdown}x CPU): ${rolling.fps.toFixed(1)} frames per second over ${rolling.seconds.toFixed(1)} s,` +
-                ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end;` +
-                ` bare WebGL2 page ${yardstick[i].toFixed(1)} frames per second`);
+                ` scene scale ${rolling.scale} ${rolling.msaa ? 'with' : 'without'} multisampling at the end,` +
+                ` ${rolling.sceneDrawn} scene and ${rolling.interfaceDrawn} interface redraws in ${rolling.frames} frames,` +
+                ` browser CPU ${rolling.cpuPerFrame.toFixed(1)} ms a frame;` +
+                ` bare WebGL2 page ${yardstick[i].fps.toFixed(1)} frames per second, ${yardstick[i].cpuPerFrame.toFixed(1)} ms a frame`);
   }
-  console.log(`rolling, median of ${rollingRuns}: game ${median(game.map((r) => r.fps)).toFixed(1)} fps,` +
-              ` bare WebGL2 page ${median(yardstick).toFixed(1)} fps (${kCpuSlowdown}x CPU)`);
+  console.log(`rolling, median of ${rollingRuns}: game ${median(game.map((r) => r.fps)).toFixed(1)} fps` +
+              ` (${median(game.map((r) => r.cpuPerFrame)).toFixed(1)} ms of browser CPU a frame),` +
+              ` bare WebGL2 page ${median(yardstick.map((r) => r.fps)).toFixed(1)} fps` +
+              ` (${median(yardstick.map((r) => r.cpuPerFrame)).toFixed(1)} ms a frame) (${kCpuSlowdown}x CPU)`);
 } finally {
   for (const server of [ownGame, ownBare, nginxGame, nginxBare]) await server.stop();
   rmSync(bare, { recursive: true, force: true });

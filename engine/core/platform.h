@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// How a clipboard write went (Platform::LastClipboardWrite).
+enum class ClipboardWrite { Pending, Copied, Refused };
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -30,12 +33,17 @@ public:
     // True once the user asked to quit.
     virtual bool QuitRequested() const { return false; }
     // Puts `text` on the system clipboard; false when this platform has none
-    // or the system refused. In the browser the copy completes in the
-    // background (the page may still be refused by its permissions).
+    // or the system refused at once. Where the system answers later (the
+    // browser asks the page's permissions), true means the write started, and
+    // LastClipboardWrite() tells how it went.
     virtual bool SetClipboardText(const std::string& text) {
         (void)text;
         return false;
     }
+    // The outcome of the last write SetClipboardText started: Pending until
+    // the system has answered, then Copied or Refused. Platforms that write
+    // at once answer Copied.
+    virtual ClipboardWrite LastClipboardWrite() const { return ClipboardWrite::Copied; }
 };
 
 }  // namespace engine

@@ -14,10 +14,12 @@ void ShareButton::Start() {
 }
 
 void ShareButton::Update() {
+    ShowClipboardAnswer();
     GameRoot* root = engine::FindObjectOfType<GameRoot>();
     const std::string& code = root ? root->ReplayCode() : code_;
     if (root && code == code_) return;
     code_ = root ? code : std::string();
+    answerDue_ = false;
     const bool shown = !code_.empty();
     if (group) {
         group->SetAlpha(shown ? 1.0f : 0.0f);
@@ -29,8 +31,20 @@ void ShareButton::Update() {
 
 void ShareButton::OnSharePressed() {
     if (code_.empty()) return;
-    const bool copied = engine::Engine::Current().GetPlatform().SetClipboardText(code_);
-    if (label) label->SetText(copied ? copiedText : failedText);
+    answerDue_ = engine::Engine::Current().GetPlatform().SetClipboardText(code_);
+    if (!answerDue_) {
+        if (label) label->SetText(failedText);
+        return;
+    }
+    ShowClipboardAnswer();
+}
+
+void ShareButton::ShowClipboardAnswer() {
+    if (!answerDue_) return;
+    const engine::ClipboardWrite answer = engine::Engine::Current().GetPlatform().LastClipboardWrite();
+    if (answer == engine::ClipboardWrite::Pending) return;
+    answerDue_ = false;
+    if (label) label->SetText(answer == engine::ClipboardWrite::Copied ? copiedText : failedText);
 }
 
 void ShareButton::Reflect(engine::FieldVisitor& v) {

@@ -2,8 +2,10 @@
 // ShareButton: the result screen's way to pass on the replay code of the
 // play just won (the game root's ReplayCode). Shown only while there is a
 // code; a press puts the code on the system clipboard (the platform's) and
-// the label says `copiedText` from then on for this showing, or `failedText`
-// when the platform has no clipboard or refused.
+// the label says `copiedText` once the platform has made the copy, or
+// `failedText` when it has no clipboard or refused. Where the answer comes
+// later (the browser asks the page's permissions), the label keeps its text
+// until it does.
 
 #include <string>
 
@@ -40,8 +42,12 @@ private:
     engine::Ref<engine::CanvasGroup> group;
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> label;
+    // Shows the answer to the press once the platform has it.
+    void ShowClipboardAnswer();
+
     engine::Subscription clicked_;
     std::string code_ = "-";  // never a code: the first Update always applies
+    bool answerDue_ = false;  // a press's copy is under way
 };
 
 }  // namespace UI

@@ -54,8 +54,8 @@ try {
     await player.waitFor(`a rest after ${what}`, 's.resting');
     s = await stillResting(`after ${what}`);
   }
-  const canvas = await page.evaluate(() => document.getElementById('canvas').width);
-  assert.equal(canvas, 400 * 2, 'the resize reached the canvas (2 pixels to the CSS pixel on a phone)');
+  const canvas = await page.evaluate(() => document.getElementById('interface').width);
+  assert.equal(canvas, 400 * 2, 'the resize reached the interface\'s canvas (2 pixels to the CSS pixel on a phone)');
 
   // The music. The touch above let the page's sound start.
   const late = await page.waitForFunction(() => {

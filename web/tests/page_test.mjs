@@ -79,21 +79,34 @@ try {
   const audioBefore = await page.evaluate(() => Module.deflectAudioState());
   // The manifest's screenshot comes from here (DEFLECT_UPDATE_SCREENSHOTS=1 writes it into web/page).
   if (process.env.DEFLECT_UPDATE_SCREENSHOTS) await page.screenshot({ path: 'web/page/screenshot-building.png', scale: 'css' });
-  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  assert.deepEqual(canvas, [390 * 2, 844 * 2], 'the canvas fills the page at the device pixel ratio, at most 2 on a phone');
+  // The interface fills the page at the device pixel ratio (at most 2 on a phone); the scene's
+  // canvas under it at the scene's scale of that, which the browser scales up.
+  const canvases = await page.evaluate(() => {
+    const size = (id) => [document.getElementById(id).width, document.getElementById(id).height];
+    return { ui: size('interface'), scene: size('canvas'), scale: JSON.parse(Module.UTF8ToString(Module._deflect_page_state())).sceneScale };
+  });
+  assert.deepEqual(canvases.ui, [390 * 2, 844 * 2], 'the interface\'s canvas fills the page at 2 pixels to the CSS pixel');
+  assert.deepEqual(canvases.scene, [Math.round(780 * canvases.scale), Math.round(1688 * canvases.scale)],
+                   `the scene's canvas is the screen at the scene's scale (${canvases.scale})`);
   s = await playLevel(async () => {
     assert.notEqual(audioBefore, 'none', 'the game opened its OpenAL context');
     assert.equal(await page.evaluate(() => Module.deflectAudioState()), 'running', 'the sound runs after the first touch');
   });
   assert.equal(s.win, true, 'level 1 played by touch ends on the win screen');
   assert.equal(s.storedLevel, 2, 'the win is stored');
-  // SHARE puts the win's replay code on the page's clipboard and says so.
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  // SHARE puts the win's replay code on the page's clipboard and says so only
+  // once the browser took it: refused first (the page may not write), then allowed.
   s = await waitFor('the share button', '!!s.share');
+  const permissions = await page.context().newCDPSession(page);
+  await permissions.send('Browser.setPermission', { origin, permission: { name: 'clipboard-write' }, setting: 'denied' });
   await touch('touchStart', ...s.share);
   await touch('touchEnd', ...s.share);
-  s = await waitFor('the share button saying so', "s.shareLabel !== 'SHARE'");
-  assert.equal(s.shareLabel, 'Copied', 'the page took the code');
+  s = await waitFor('the share button saying the copy was refused', "s.shareLabel !== 'SHARE'");
+  assert.equal(s.shareLabel, 'Cannot copy', 'a refused copy is not reported as made');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  await touch('touchStart', ...s.share);
+  await touch('touchEnd', ...s.share);
+  s = await waitFor('the share button saying so', "s.shareLabel === 'Copied'");
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), s.replayCode, 'the clipboard holds the replay code');
   for (let frame = 0; !(delivered('level_start', 1) && delivered('level_finish', 1)); ++frame) {
     assert.ok(frame < 3600, `the collector got level 1's start and finish (it got ${received.map((e) => e.name)})`);

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <glm/common.hpp>
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -16,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr const char* kInterfaceCanvas = "#interface";
 constexpr double kMaxPhonePixelRatio = 2.0;
 
 WebPlatform* g_platform = nullptr;
@@ -71,6 +73,16 @@ EM_JS(void, deflect_audio_follow_page, (), {
 // Module.deflectWake(): the page's way to start the frames again.
 EM_JS(void, deflect_page_wake_hook, (), {
     Module.deflectWake = function () { _deflect_platform_wake(); };
+});
+
+// The interface's canvas over the scene's, where the page has none.
+EM_JS(void, deflect_interface_canvas, (), {
+    if (document.getElementById('interface')) return;
+    var canvas = document.createElement('canvas');
+    canvas.id = 'interface';
+    canvas.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;height:100dvh;display:block;pointer-events:none';
+    var scene = document.getElementById('canvas');
+    scene.parentNode.insertBefore(canvas, scene.nextSibling);
 });
 
 EM_JS(int, deflect_coarse_pointer, (), {
@@ -142,14 +154,36 @@ EM_JS(void, deflect_page_context, (int lost), {
 });
 // clang-format on
 
-EM_BOOL HandleContextLost(int, const void*, void*) {
-    if (g_platform) g_platform->OnContextLost();
+int Layer(void* userData) { return userData ? 1 : 0; }
+
+EM_BOOL HandleContextLost(int, const void*, void* userData) {
+    if (g_platform) g_platform->OnContextLost(Layer(userData));
     return EM_TRUE;  // prevents the default: the browser may give the context back
 }
 
-EM_BOOL HandleContextRestored(int, const void*, void*) {
-    if (g_platform) g_platform->OnContextRestored();
+EM_BOOL HandleContextRestored(int, const void*, void* userData) {
+    if (g_platform) g_platform->OnContextRestored(Layer(userData));
     return EM_TRUE;
+}
+
+int MakeContext(const char* canvas, bool overlay) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    // The scene is opaque; the interface's layer is transparent where there is
+    // no interface, its colours premultiplied (as its blending leaves them).
+    attributes.alpha = overlay ? EM_TRUE : EM_FALSE;
+    attributes.premultipliedAlpha = overlay ? EM_TRUE : EM_FALSE;
+    // A depth buffer lets the renderer draw straight onto the canvas.
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    // The renderer draws into its own multisampled target and resolves it onto the
+    // canvas by a blit, which WebGL2 refuses into a multisampled canvas.
+    attributes.antialias = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    return static_cast<int>(emscripten_webgl_create_context(canvas, &attributes));
 }
 
 }  // namespace
@@ -160,21 +194,15 @@ WebPlatform::WebPlatform() {
     if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
         throw Error("The page has no canvas with the id \"canvas\"; the game draws into it.");
 
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.majorVersion = 2;
-    attributes.minorVersion = 0;
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_TRUE;
-    // The renderer draws into its own multisampled target and resolves it onto the
-    // canvas by a blit, which WebGL2 refuses into a multisampled canvas.
-    attributes.antialias = EM_FALSE;
-    attributes.premultipliedAlpha = EM_FALSE;
-    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
-    context_ = static_cast<int>(emscripten_webgl_create_context(kCanvas, &attributes));
-    if (context_ <= 0)
-        throw Error("This browser gives no WebGL2 context (error " + std::to_string(context_) +
+    deflect_interface_canvas();
+    context_ = MakeContext(kCanvas, false);
+    interfaceContext_ = context_ > 0 ? MakeContext(kInterfaceCanvas, true) : 0;
+    if (context_ <= 0 || interfaceContext_ <= 0) {
+        const int error = context_ <= 0 ? context_ : interfaceContext_;
+        if (context_ > 0) emscripten_webgl_destroy_context(context_);
+        throw Error("This browser gives no WebGL2 context (error " + std::to_string(error) +
                     "); the game needs WebGL2.");
+    }
     emscripten_webgl_make_context_current(context_);
 
     g_platform = this;
@@ -195,13 +223,17 @@ WebPlatform::WebPlatform() {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
     deflect_page_wake_hook();
+    static int interfaceLayer = 1;
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, HandleContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, HandleContextRestored);
+    emscripten_set_webglcontextlost_callback(kInterfaceCanvas, &interfaceLayer, EM_TRUE, HandleContextLost);
+    emscripten_set_webglcontextrestored_callback(kInterfaceCanvas, &interfaceLayer, EM_TRUE, HandleContextRestored);
     deflect_audio_follow_page();
 }
 
 WebPlatform::~WebPlatform() {
     emscripten_html5_remove_all_event_listeners();
+    if (interfaceContext_ > 0) emscripten_webgl_destroy_context(interfaceContext_);
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
     g_platform = nullptr;
 }
@@ -225,9 +257,14 @@ void WebPlatform::Resize() {
     if (size.y < 1) size.y = 1;
     cssSize_ = {w, h};
     pixelRatio_ = ratio;
+    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size) * sceneScale_ + 0.5f), glm::ivec2(1));
+    if (sceneSize != sceneSize_) {
+        sceneSize_ = sceneSize;
+        emscripten_set_canvas_element_size(kCanvas, sceneSize_.x, sceneSize_.y);
+    }
     if (size == size_) return;
     size_ = size;
-    emscripten_set_canvas_element_size(kCanvas, size_.x, size_.y);
+    emscripten_set_canvas_element_size(kInterfaceCanvas, size_.x, size_.y);
     // The insets change with the page's size and orientation only.
     double insets[4] = {0, 0, 0, 0};
     deflect_safe_area(insets);
@@ -260,7 +297,19 @@ void WebPlatform::OnVisibility(bool hidden) {
     if (!contextLost_) emscripten_resume_main_loop();
 }
 
-void WebPlatform::OnContextLost() {
+void WebPlatform::SetSceneScale(float scale) {
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    if (scale == sceneScale_) return;
+    sceneScale_ = scale;
+    Resize();
+}
+
+void WebPlatform::UseSceneContext() const { emscripten_webgl_make_context_current(context_); }
+
+void WebPlatform::UseInterfaceContext() const { emscripten_webgl_make_context_current(interfaceContext_); }
+
+void WebPlatform::OnContextLost(int layer) {
+    lostLayers_ |= 1 << layer;
     if (contextLost_) return;
     contextLost_ = true;
     Log::Warning("The browser took the WebGL2 context away; the game waits until it gives it back.");
@@ -268,8 +317,9 @@ void WebPlatform::OnContextLost() {
     deflect_page_context(1);
 }
 
-void WebPlatform::OnContextRestored() {
-    if (!contextLost_) return;
+void WebPlatform::OnContextRestored(int layer) {
+    lostLayers_ &= ~(1 << layer);
+    if (!contextLost_ || lostLayers_ != 0) return;
     contextLost_ = false;
     restored_ = true;
     events_ = true;
@@ -295,20 +345,35 @@ void WebPlatform::Wake() {
 }
 
 bool WebPlatform::SetClipboardText(const std::string& text) {
-    // The page's clipboard takes the text in the background; a page without
-    // the API (an insecure origin) reports it here and the copy does not happen.
+    // The page's clipboard takes the text in the background and answers
+    // later; a page without the API (an insecure origin) refuses at once.
+    const int write = ++clipboardWrites_;
     const int started = EM_ASM_INT(
         {
             if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
-            navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+            var write = $1;
+            navigator.clipboard.writeText(UTF8ToString($0))
+                .then(function() { _deflect_clipboard_answer(write, 1); },
+                      function() { _deflect_clipboard_answer(write, 0); });
             return 1;
         },
-        text.c_str());
+        text.c_str(), write);
+    clipboard_ = started ? ClipboardWrite::Pending : ClipboardWrite::Refused;
     return started != 0;
+}
+
+void WebPlatform::OnClipboardAnswer(int write, bool copied) {
+    if (write != clipboardWrites_) return;
+    clipboard_ = copied ? ClipboardWrite::Copied : ClipboardWrite::Refused;
+    Wake();  // the game shows the answer
 }
 
 }  // namespace engine
 
 extern "C" EMSCRIPTEN_KEEPALIVE void deflect_platform_wake() {
     if (engine::g_platform) engine::g_platform->Wake();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void deflect_clipboard_answer(int write, int copied) {
+    if (engine::g_platform) engine::g_platform->OnClipboardAnswer(write, copied != 0);
 }

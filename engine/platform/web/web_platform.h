@@ -1,7 +1,13 @@
 #pragma once
-// The browser platform: the page's canvas ("#canvas"), which fills the page,
-// drawn at the device pixel ratio (at most 2 on a phone) through a WebGL2
+// The browser platform: two canvases that fill the page, each with a WebGL2
 // context (the same GLES 3.0 dialect as the desktop). Browser build only.
+// The screen is the page at the device pixel ratio (at most 2 on a phone).
+// The 3D scene is drawn into "#canvas", whose drawing buffer is the screen's
+// size times the scene scale (SetSceneScale): the browser scales it up to
+// the page when it composes it, which costs the game nothing. The interface
+// is drawn at the screen's full size into "#interface", a transparent canvas
+// above it that lets touches through (made here when the page has none).
+// WebLayeredBackend draws into both.
 //
 // Input: touches on the canvas, and the mouse (pressed on the canvas, moved
 // and released anywhere on the window, so a drag that leaves the canvas still
@@ -41,7 +47,7 @@ namespace engine {
 class WebPlatform : public Platform {
 public:
     // Throws engine::Error when the page has no canvas "#canvas" or the
-    // browser gives no WebGL2 context.
+    // browser gives no WebGL2 context. The scene's context is current after.
     WebPlatform();
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
@@ -60,9 +66,24 @@ public:
     // The page's safe-area insets (env(safe-area-inset-*)) in drawing-buffer
     // pixels: x left, y bottom, z right, w top.
     glm::vec4 SafeAreaInsets() const override { return safeArea_; }
-    // Through the page's clipboard API (navigator.clipboard.writeText).
+    // Through the page's clipboard API (navigator.clipboard.writeText), which
+    // answers later: LastClipboardWrite() is Pending until the browser has
+    // made the copy or refused it (its permissions), and the answer wakes the frames.
     bool SetClipboardText(const std::string& text) override;
+    ClipboardWrite LastClipboardWrite() const override { return clipboard_; }
+    // The browser's answer to write number `write` (older writes' answers are ignored).
+    void OnClipboardAnswer(int write, bool copied);
     double DevicePixelRatio() const noexcept { return pixelRatio_; }
+
+    // How finely the scene canvas is drawn (0.25 to 1 of the screen in each
+    // direction); its drawing buffer follows at once (and is cleared then).
+    void SetSceneScale(float scale);
+    float SceneScale() const noexcept { return sceneScale_; }
+    // The scene canvas's drawing buffer in pixels.
+    glm::ivec2 SceneSize() const noexcept { return sceneSize_; }
+    // Make the scene's or the interface's context current for the GL calls that follow.
+    void UseSceneContext() const;
+    void UseInterfaceContext() const;
     bool Hidden() const noexcept { return hidden_; }
 
     // Stops the frame callback until the next wake (see the header comment).
@@ -77,8 +98,10 @@ public:
         restored_ = false;
         return restored;
     }
-    void OnContextLost();
-    void OnContextRestored();
+    // `layer` 0: the scene's context, 1: the interface's. The frames wait
+    // until every lost one is back.
+    void OnContextLost(int layer);
+    void OnContextRestored(int layer);
 
     // True when input, a resize or a wake came since the last call.
     bool TakeEvents() noexcept {
@@ -96,8 +119,12 @@ public:
 private:
     void Resize();
 
-    int context_ = 0;
+    int context_ = 0;           // the scene's
+    int interfaceContext_ = 0;  // the interface's
     glm::ivec2 size_{1, 1};
+    glm::ivec2 sceneSize_{1, 1};
+    float sceneScale_ = 1.0f;
+    int lostLayers_ = 0;  // bits: 1 the scene's context, 2 the interface's
     glm::dvec2 cssSize_{1.0, 1.0};
     double pixelRatio_ = 1.0;
     glm::vec4 safeArea_{0.0f};
@@ -107,6 +134,8 @@ private:
     bool contextLost_ = false;
     bool restored_ = false;
     bool events_ = false;
+    int clipboardWrites_ = 0;
+    ClipboardWrite clipboard_ = ClipboardWrite::Refused;
 };
 
 }  // namespace engine

@@ -441,7 +441,8 @@ void GlRenderBackend::EndFrame() {
     if (lastChanged_ && direct_) {
         BindTarget(static_cast<GLuint>(windowFramebuffer_), screenSize_);
         if (recordedCount_ == 0 || recorded_[0].clearMode != ClearMode::ColorAndDepth) {
-            glClearColor(0, 0, 0, 1);
+            const glm::vec4& c = settings_.windowClearColor;
+            glClearColor(c.r, c.g, c.b, c.a);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/frame_signature.h"
 #include "engine/render/gl/gl.h"
@@ -73,6 +74,10 @@ struct GlRenderSettings {
     // The opaque items of the frame's first screen view that stay as they are
     // are drawn from one merged buffer (see GlMergedGeometry).
     bool mergeSettledItems = true;
+    // What a window drawn onto directly shows where no screen view cleared
+    // it: opaque black, or transparent for a layer that only holds the
+    // interface over another picture.
+    glm::vec4 windowClearColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // What the last finished frame cost (views, draws and triangles, screen batches included).
