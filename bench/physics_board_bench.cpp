@@ -17,13 +17,14 @@
 // Usage: physics_board_bench [steps=50000] [path=engine|world|both] [broadphase=tree|sap|brute] [tiles=1]
 //                            [spacing=6x9|5x8]
 // Prints one RESULT line per path: ... cells=... steps_per_s=... us_per_step=... slides=... ray_hits=...
+// final=(x, y, z) exact=(...): the ball's last position, rounded and bit for bit (any change to the
+// ball's floating-point path shows in the second).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -56,9 +57,10 @@ public:
     glm::vec3 velocity{0.0f};
     Counters counters;
 
-    void Step(const glm::vec3& position, const std::function<void(const glm::vec3&)>& move,
-              const std::function<glm::vec3()>& where, const std::function<bool(const glm::vec3&, const glm::vec3&)>& ray,
-              const std::function<void()>& reset) {
+    // The path's own calls are passed in as they are (no std::function), so
+    // that the steering costs what it would written into the path's loop.
+    template <class Move, class Where, class Ray, class Reset>
+    void Step(const glm::vec3& position, const Move& move, const Where& where, const Ray& ray, const Reset& reset) {
         glm::vec3 to = ToWaypoint(position);
         if (glm::length(to) < 0.3f || ++waypointSteps_ > 250) {
             if (glm::length(to) < 0.3f) ++counters.waypointsReached;
@@ -122,9 +124,9 @@ void Report(const char* path, const char* broadphase, int steps, double elapsed,
             const glm::vec3& end) {
     std::printf(
         "RESULT engine=deflect path=%s broadphase=%s cells=%d spacing=%dx%d steps=%d elapsed_s=%.6f steps_per_s=%.1f "
-        "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f)\n",
+        "us_per_step=%.3f slides=%ld ray_hits=%ld wps=%ld resets=%ld final=(%.4f, %.4f, %.4f) exact=(%a, %a, %a)\n",
         path, broadphase, 40 * gTiles * gTiles, gSpacingX, gSpacingZ, steps, elapsed, steps / elapsed, elapsed * 1e6 / steps, c.slides, c.rayHits,
-        c.waypointsReached, c.resets, end.x, end.y, end.z);
+        c.waypointsReached, c.resets, end.x, end.y, end.z, end.x, end.y, end.z);
 }
 
 // ---------------------------------------------------------------- world path

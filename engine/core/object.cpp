@@ -5,14 +5,24 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using object_slots::Slot;
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used: id 0 means "none"
     std::vector<std::uint32_t> free;
+
+    Registry() { Publish(); }
+    // Objects outliving the registry at exit find nothing.
+    ~Registry() {
+        object_slots::gSlots = nullptr;
+        object_slots::gCount = 0;
+    }
+
+    // Object::Find reads the slots through object_slots.
+    void Publish() noexcept {
+        object_slots::gSlots = slots.data();
+        object_slots::gCount = static_cast<std::uint32_t>(slots.size());
+    }
 
     ObjectId Add(Object* object) {
         std::uint32_t index;
@@ -22,6 +32,7 @@ struct Registry {
         } else {
             index = static_cast<std::uint32_t>(slots.size());
             slots.push_back(Slot{});
+            Publish();
         }
         slots[index].object = object;
         return (static_cast<ObjectId>(slots[index].generation) << 32) | index;
@@ -35,13 +46,6 @@ struct Registry {
         ++slot.generation;
         free.push_back(index);
     }
-
-    Object* Find(ObjectId id) const noexcept {
-        auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
-        if (index == 0 || index >= slots.size()) return nullptr;
-        const auto& slot = slots[index];
-        return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
-    }
 };
 
 Registry& TheRegistry() {
@@ -54,7 +58,5 @@ Registry& TheRegistry() {
 Object::Object(std::string name) : id_(TheRegistry().Add(this)), name_(std::move(name)) {}
 
 Object::~Object() { TheRegistry().Remove(id_); }
-
-Object* Object::Find(ObjectId id) noexcept { return TheRegistry().Find(id); }
 
 }  // namespace engine

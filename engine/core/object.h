@@ -27,7 +27,7 @@ public:
     virtual std::string_view TypeName() const = 0;
 
     // The live object with this id, or nullptr once it is destroyed.
-    static Object* Find(ObjectId id) noexcept;
+    static Object* Find(ObjectId id) noexcept;  // inline below: every Ref test asks it
     static bool IsAlive(ObjectId id) noexcept { return Find(id) != nullptr; }
 
 protected:
@@ -37,6 +37,25 @@ private:
     ObjectId id_;
     std::string name_;
 };
+
+namespace object_slots {
+// The registry's slots as Find reads them (object.cpp keeps them up to date;
+// nothing else touches them). Plain pointers and counts, so they are valid
+// before any constructor runs: objects may be made during static start-up.
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+inline const Slot* gSlots = nullptr;
+inline std::uint32_t gCount = 0;
+}  // namespace object_slots
+
+inline Object* Object::Find(ObjectId id) noexcept {
+    const auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
+    if (index == 0 || index >= object_slots::gCount) return nullptr;
+    const object_slots::Slot& slot = object_slots::gSlots[index];
+    return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
+}
 
 // Declares TypeName() for an engine object class: DEFLECT_TYPE(GameSettings).
 // The name is what data files use to name the type.

@@ -21,11 +21,6 @@ std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape) 
     return nullptr;
 }
 
-btTransform BulletTransform(const WorldShape& shape) {
-    return shape.aligned ? btTransform(btMatrix3x3::getIdentity(), ToBullet(shape.center))
-                         : ToBullet(shape.rotation, shape.center);
-}
-
 ShapeDistance Distance(const WorldShape& aWorld, const btConvexShape& a, const WorldShape& bWorld,
                        const btConvexShape& b) {
     ShapeDistance out;

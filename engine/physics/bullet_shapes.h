@@ -8,6 +8,7 @@
 #include <LinearMath/btTransform.h>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/shape_distance.h"
 #include "engine/physics/world_shape.h"
 
@@ -16,8 +17,15 @@ namespace engine {
 // A new Bullet shape of the same kind and size as `shape`.
 std::unique_ptr<btConvexInternalShape> MakeBulletShape(const WorldShape& shape);
 
+// Where a shape that is not turned stands, its centre at `center`.
+inline btTransform AlignedTransform(const glm::vec3& center) {
+    return btTransform(btMatrix3x3::getIdentity(), ToBullet(center));
+}
+
 // Where `shape` stands.
-btTransform BulletTransform(const WorldShape& shape);
+inline btTransform BulletTransform(const WorldShape& shape) {
+    return shape.aligned ? AlignedTransform(shape.center) : ToBullet(shape.rotation, shape.center);
+}
 
 // The signed distance between two shapes (see ShapeDistance): in closed
 // form where there is one, otherwise by GJK and EPA on their Bullet shapes.

@@ -30,8 +30,8 @@ void CharacterController::EnterWorld(PhysicsService& service) {
     const WorldPose pose = WorldPoseOf(GetTransform());
     motion_ = std::make_unique<CharacterMotion>(service.World(), ShapePoseFor(pose).position, ScaledShape(pose.scale),
                                                 GetGameObject().Layer(), Id(), GetGameObject().Id());
-    motion_->SetHitListener([this](const CharacterHit& hit) { hits_.push_back(hit); });
-    // Room for a move's hits and for the listeners they go to, kept from move to move.
+    // Room for a move's hits (the motion's list and this one trade places at
+    // every move) and for the listeners they go to, kept from move to move.
     hits_.reserve(CharacterMotion::kMaxSlides);
     spareListeners_.reserve(std::max<std::size_t>(GetGameObject().Components().size(), kReservedListeners));
     placedAt_ = pose.position;
@@ -64,8 +64,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     // Nothing changed since the last sync or move (every change queues one) leaves the capsule as it is.
     if (SyncPending()) SyncWithTransform(*Service());
     const glm::vec3 before = motion_->Center();
-    hits_.clear();
     flags_ = motion_->Move(displacement);
+    motion_->TakeHits(hits_);
     const glm::vec3 moved = motion_->Center() - before;
 
     Transform& transform = GetTransform();
@@ -96,25 +96,33 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
 void CharacterController::RaiseHits(std::vector<CharacterHit>& hits) {
     if (hits.empty()) return;
     PhysicsService* service = Service();
-    // A snapshot: listeners may add or remove components. Its room is kept
-    // for the next call (a listener that moves this controller again gets a list of its own).
+    // A snapshot: listeners may add or remove components. It is kept for the
+    // next call while the engine's structure does not change (components come
+    // and go only with it), with its room; a listener that moves this
+    // controller again makes a list of its own.
+    const std::uint64_t version = service ? service->Owner().StructureVersion() : 0;
     std::vector<Ref<Component>> listeners;
     listeners.swap(spareListeners_);
-    listeners.clear();
-    const Component* transform = &GetTransform();  // takes no hits
-    for (const auto& component : GetGameObject().Components())
-        if (component.get() != transform && component->TakesControllerHits()) listeners.emplace_back(component.get());
-    if (listeners.empty()) {
-        spareListeners_.swap(listeners);
-        return;
+    const bool kept = version != 0 && version == listenersVersion_;
+    listenersVersion_ = 0;
+    if (!kept) {
+        listeners.clear();
+        const Component* transform = &GetTransform();  // takes no hits
+        for (const auto& component : GetGameObject().Components())
+            if (component.get() != transform && component->TakesControllerHits())
+                listeners.emplace_back(component.get());
     }
     struct GiveBack {
         std::vector<Ref<Component>>& listeners;
         std::vector<Ref<Component>>& spare;
+        std::uint64_t& spareVersion;
+        std::uint64_t version;
         ~GiveBack() {
-            if (listeners.capacity() > spare.capacity()) spare.swap(listeners);
+            spare.swap(listeners);
+            spareVersion = version;
         }
-    } giveBack{listeners, spareListeners_};
+    } giveBack{listeners, spareListeners_, listenersVersion_, version};
+    if (listeners.empty()) return;
     for (const CharacterHit& hit : hits) {
         Collider* collider = service ? service->ColliderOf(hit.handle) : nullptr;
         if (!collider) continue;

@@ -74,6 +74,8 @@ private:
     std::vector<CharacterHit> hits_;
     static constexpr std::size_t kReservedListeners = 8;
     std::vector<Ref<Component>> spareListeners_;
+    // The engine's structure version spareListeners_ was taken at (0: it holds no snapshot).
+    std::uint64_t listenersVersion_ = 0;
     glm::vec3 placedAt_{0.0f};  // the transform's world position the capsule was last placed for
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};

@@ -53,15 +53,24 @@ CharacterMotion::CharacterMotion(PhysicsWorld& world, const glm::vec3& center, c
     : world_(world), shape_(shape), center_(center), owner_(owner), layer_(layer),
       id_(world.CreateShape(CapsuleDesc(center, shape, layer, handle, owner))) {
     hits_.reserve(kMaxSlides);  // a move makes at most one hit per slide
-    PrepareQueries();
+    KeepQueries();
 }
 
-void CharacterMotion::PrepareQueries() {
-    world_.PrepareQuery(CapsuleOf(shape_, 0.0f), PoseAt(center_));
-    world_.PrepareQuery(CapsuleOf(shape_, std::max(shape_.skinWidth, kMinInflation)), PoseAt(center_));
+void CharacterMotion::KeepQueries() {
+    ReleaseQueries();
+    capsuleQuery_ = world_.KeepQueryShape(CapsuleOf(shape_, 0.0f));
+    sweptQuery_ = world_.KeepQueryShape(CapsuleOf(shape_, std::max(shape_.skinWidth, kMinInflation)));
 }
 
-CharacterMotion::~CharacterMotion() { world_.DestroyShape(id_); }
+void CharacterMotion::ReleaseQueries() {
+    world_.ReleaseQueryShape(capsuleQuery_);
+    world_.ReleaseQueryShape(sweptQuery_);
+}
+
+CharacterMotion::~CharacterMotion() {
+    ReleaseQueries();
+    world_.DestroyShape(id_);
+}
 
 void CharacterMotion::SetHitListener(std::function<void(const CharacterHit&)> listener) {
     listener_ = std::move(listener);
@@ -79,7 +88,7 @@ void CharacterMotion::SetShape(const CharacterShape& shape) {
     world_.SetGeometry(id_, CapsuleOf(shape_, 0.0f));
     world_.SetContactOffset(id_, shape_.skinWidth + PhysicsSettings::DefaultContactOffset());
     clearRevision_ = ~0ull;
-    PrepareQueries();
+    KeepQueries();
 }
 
 int CharacterMotion::Layer() const { return layer_; }
@@ -104,7 +113,8 @@ SweepFilter CharacterMotion::Filter() const {
     return filter;
 }
 
-void CharacterMotion::PlaceCapsule() { world_.SetPose(id_, PoseAt(center_)); }
+// The capsule is never turned or scaled (it was made at PoseAt): its position is its pose.
+void CharacterMotion::PlaceCapsule() { world_.SetPosition(id_, center_); }
 
 bool CharacterMotion::NeedsRecovery() const {
     return world_.SolidRevision() != clearRevision_ || world_.Matrix().CollisionMask(Layer()) != clearMask_;
@@ -112,10 +122,9 @@ bool CharacterMotion::NeedsRecovery() const {
 
 void CharacterMotion::RecoverFromPenetration() {
     const SweepFilter filter = Filter();
-    const ShapeGeometry capsule = CapsuleOf(shape_, 0.0f);
     for (int step = 0; step < kMaxRecoverySteps; ++step) {
         penetrations_.clear();
-        world_.Penetrations(capsule, PoseAt(center_), filter, penetrations_);
+        world_.Penetrations(capsuleQuery_, center_, filter, penetrations_);
         if (penetrations_.empty()) break;
         const Penetration& deepest = *std::max_element(
             penetrations_.begin(), penetrations_.end(),
@@ -132,10 +141,9 @@ CollisionFlags CharacterMotion::Move(const glm::vec3& displacement) {
     if (NeedsRecovery()) RecoverFromPenetration();
 
     const SweepFilter filter = Filter();
-    const ShapeGeometry swept = CapsuleOf(shape_, std::max(shape_.skinWidth, kMinInflation));
     glm::vec3 motion = displacement;
     for (int slide = 0; slide < kMaxSlides && glm::dot(motion, motion) > kTinyMotion2; ++slide) {
-        const std::optional<SweepHit> hit = world_.Sweep(swept, PoseAt(center_), motion, filter);
+        const std::optional<SweepHit> hit = world_.Sweep(sweptQuery_, center_, motion, filter);
         if (!hit) {
             center_ += motion;
             break;

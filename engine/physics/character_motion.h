@@ -65,6 +65,12 @@ public:
 
     // The listener for the hits of each Move; may be empty.
     void SetHitListener(std::function<void(const CharacterHit&)> listener);
+    // Without a listener: swaps the last Move's hits (in the order met) into
+    // `into`, whose old contents go (its room is kept for the next Move).
+    void TakeHits(std::vector<CharacterHit>& into) {
+        into.clear();
+        into.swap(hits_);
+    }
 
     const glm::vec3& Center() const { return center_; }
     // Puts the capsule's centre there without a sweep; the next Move first
@@ -89,8 +95,9 @@ private:
     void PlaceCapsule();
     bool NeedsRecovery() const;
     void RecoverFromPenetration();
-    // The world's query shapes for this capsule's sweeps and penetration tests.
-    void PrepareQueries();
+    // The world keeps this capsule's query shapes for its sweeps and penetration tests.
+    void KeepQueries();
+    void ReleaseQueries();
 
     PhysicsWorld& world_;
     CharacterShape shape_;
@@ -98,6 +105,8 @@ private:
     std::uint64_t owner_;
     int layer_;  // the capsule's layer in the world (changed only through SetLayer)
     ShapeId id_;
+    QueryShapeId capsuleQuery_;  // the capsule itself, for penetration tests
+    QueryShapeId sweptQuery_;    // grown by the sweeps' inflation
     bool enabled_ = true;
     CollisionFlags flags_ = CollisionFlags::None;
     std::function<void(const CharacterHit&)> listener_;

@@ -86,34 +86,58 @@ void PhysicsWorld::Impl::Reexamine(std::uint32_t slot) {
     record.shape->getAabb(record.object->getWorldTransform(), min, max);
     const float reach = record.contactOffset + maxContactOffset;
     const btVector3 margin(reach, reach, reach);
-    Candidates(min - margin, max + margin, scratch);
+    // In the broadphase's order: the contacts that begin are put in slot order below.
+    UnorderedCandidates(min - margin, max + margin, scratch);
+
+    // What the pairs take from this shape, the same for every candidate.
+    const bool round = HasPointCore(record.world);
+    const std::uint32_t collidesWith = matrix.CollisionMask(record.desc.layer);
+    const std::uint64_t owner = record.desc.owner;
+    const bool trigger = record.desc.trigger;
 
     std::vector<std::uint32_t>& meeting = meetingScratch;
     meeting.clear();
     const std::size_t firstEvent = events.size();
     for (const std::uint32_t other : scratch) {
-        if (other == slot || !CanMeet(record, records[other])) continue;
-        if (records[other].examinedIn == updateNumber) {
+        if (other == slot) continue;
+        const ShapeRecord& rother = records[other];
+        // CanMeet(record, rother); this shape is in the world (above).
+        if (!rother.inWorld || (owner != 0 && owner == rother.desc.owner) ||
+            (collidesWith & LayerBit(rother.desc.layer)) == 0)
+            continue;
+        if (rother.examinedIn == updateNumber) {
             // `other` was re-examined earlier in this update, against this
             // shape's current pose: its verdict on the pair stands.
             if (Has(record.partners, other)) meeting.push_back(other);
             continue;
         }
-        const bool known = Has(record.partners, other);
         float gap;
-        if (AlignedBoxGap(record.world, records[other].world, gap)) {
+        bool known;
+        const bool gapAlone = round ? rother.world.kind == ShapeKind::Box && rother.world.aligned
+                                    : AlignedBoxGap(record.world, rother.world, gap);
+        if (gapAlone) {
+            if (round) gap = RoundToAlignedBoxGap(record.world, rother.world);
             // The distance alone settles most pairs: apart, or still meeting as before.
-            if (gap > MeetingDistance(record, records[other])) continue;
+            // (MeetingDistance(record, rother).)
+            const float meetsWithin =
+                trigger || rother.desc.trigger ? 0.0f : record.contactOffset + rother.contactOffset;
+            if (gap > meetsWithin) continue;
+            known = Has(record.partners, other);
             if (known) {
                 meeting.push_back(other);
                 continue;
             }
+        } else {
+            known = Has(record.partners, other);
         }
         ContactEvent event;
         if (!Meet(slot, other, event)) continue;
         meeting.push_back(other);
         if (!known) events.push_back(event);
     }
+    if (events.size() - firstEvent > 1)
+        std::sort(events.begin() + static_cast<std::ptrdiff_t>(firstEvent), events.end(),
+                  [](const ContactEvent& a, const ContactEvent& b) { return a.b.index < b.b.index; });
 
     // Backwards, because Unlink moves the last partner into the freed place.
     for (std::size_t i = record.partners.size(); i-- > 0;)

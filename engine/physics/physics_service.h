@@ -18,6 +18,7 @@ class Collider;
 class PhysicsService final : public EngineService {
 public:
     explicit PhysicsService(Engine& engine);
+    Engine& Owner() const { return engine_; }
     ~PhysicsService() override;
 
     // The current engine's service, made if needed. Throws NotSupportedError without an engine.

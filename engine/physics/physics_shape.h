@@ -21,6 +21,18 @@ struct ShapeId {
     friend bool operator==(const ShapeId&, const ShapeId&) = default;
 };
 
+// A query shape a world keeps for one owner's repeated queries
+// (PhysicsWorld::KeepQueryShape); it is not a shape in the world.
+struct QueryShapeId {
+    static constexpr std::uint32_t kNoIndex = 0xffffffffu;
+    std::uint32_t index = kNoIndex;
+    std::uint32_t generation = 0;
+
+    // False for a default-constructed id; says nothing about liveness.
+    bool IsSet() const { return index != kNoIndex; }
+    friend bool operator==(const QueryShapeId&, const QueryShapeId&) = default;
+};
+
 enum class ShapeKind { Box, Sphere, Capsule };
 
 // The shape in its owner's local space, before the pose's scale.

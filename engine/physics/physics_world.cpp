@@ -81,6 +81,10 @@ const ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) const {
     return *record;
 }
 
+void PhysicsWorld::Impl::ThrowReleasedQueryShape() {
+    throw Error("The query shape was released or belongs to another world; keep a new one.");
+}
+
 ShapeRecord& PhysicsWorld::Impl::Live(ShapeId id) { return const_cast<ShapeRecord&>(std::as_const(*this).Live(id)); }
 
 void PhysicsWorld::Impl::AddToBullet(ShapeRecord& record) {
@@ -108,6 +112,13 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t id) {
     record.world = resolved;
     record.object->setWorldTransform(BulletTransform(resolved));
     if (record.inWorld) LoosenBounds(id);
+}
+
+void PhysicsWorld::Impl::Move(std::uint32_t slot) {
+    ShapeRecord& record = records[slot];
+    record.world.center = ResolvedCenter(record.desc.geometry, record.desc.pose, record.world);
+    record.object->setWorldTransform(BulletTransform(record.world));
+    if (record.inWorld) LoosenBounds(slot);
 }
 
 void PhysicsWorld::Impl::LoosenBounds(std::uint32_t slot) {
@@ -155,9 +166,18 @@ btConvexInternalShape& PhysicsWorld::Impl::QueryShape(const WorldShape& shape) {
         if (kept.shape && kept.size.SameSize(shape)) return *kept.shape;
     KeptQueryShape& replaced = queryShapes[nextQueryShape];
     nextQueryShape = (nextQueryShape + 1) % queryShapes.size();
+    if (lastQuery.shape == replaced.shape.get()) lastQuery.shape = nullptr;
     replaced.size = shape;
     replaced.shape = MakeBulletShape(shape);
     return *replaced.shape;
+}
+
+void PhysicsWorld::Impl::KeepLastQuery(const ShapeGeometry& geometry, const ShapePose& pose) {
+    LastQuery& last = lastQuery;
+    last.resolved = ResolveShape(geometry, pose);
+    last.shape = &QueryShape(last.resolved);
+    last.geometry = geometry;
+    last.pose = pose;
 }
 
 void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
@@ -171,10 +191,15 @@ void PhysicsWorld::Impl::Changed(std::uint32_t slot, bool solidChange) {
 
 void PhysicsWorld::Impl::Candidates(const btVector3& min, const btVector3& max,
                                     std::vector<std::uint32_t>& out) const {
+    UnorderedCandidates(min, max, out);
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::Impl::UnorderedCandidates(const btVector3& min, const btVector3& max,
+                                             std::vector<std::uint32_t>& out) const {
     out.clear();
     AabbVisitor visitor(out);
     broadphase->aabbTest(min, max, visitor);
-    std::sort(out.begin(), out.end());
 }
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -234,8 +259,21 @@ std::uint64_t PhysicsWorld::SolidRevision() const { return impl_->solidRevision;
 void PhysicsWorld::SetPose(ShapeId id, const ShapePose& pose) {
     ShapeRecord& record = impl_->Live(id);
     if (record.desc.pose == pose) return;
+    const bool moveOnly = SameResolvedSize(record.desc.geometry, record.desc.pose, record.desc.geometry, pose);
     record.desc.pose = pose;
-    impl_->Refresh(id.index);
+    if (moveOnly) {
+        impl_->Move(id.index);
+    } else {
+        impl_->Refresh(id.index);
+    }
+    impl_->Changed(id.index, !record.desc.trigger);
+}
+
+void PhysicsWorld::SetPosition(ShapeId id, const glm::vec3& position) {
+    ShapeRecord& record = impl_->Live(id);
+    if (record.desc.pose.position == position) return;
+    record.desc.pose.position = position;
+    impl_->Move(id.index);
     impl_->Changed(id.index, !record.desc.trigger);
 }
 
@@ -286,5 +324,32 @@ void PhysicsWorld::SetContactOffset(ShapeId id, float offset) {
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::UpdateContacts() { return impl_->UpdateContacts(); }
+
+QueryShapeId PhysicsWorld::KeepQueryShape(const ShapeGeometry& geometry) {
+    std::uint32_t index;
+    if (!impl_->freeKeptShapes.empty()) {
+        index = impl_->freeKeptShapes.back();
+        impl_->freeKeptShapes.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(impl_->keptShapes.size());
+        impl_->keptShapes.emplace_back();
+    }
+    Impl::KeptShape& kept = impl_->keptShapes[index];
+    kept.alive = true;
+    ++kept.generation;
+    kept.geometry = geometry;
+    kept.resolved = ResolveShape(geometry, ShapePose{});
+    kept.shape = MakeBulletShape(kept.resolved);
+    return QueryShapeId{index, kept.generation};
+}
+
+void PhysicsWorld::ReleaseQueryShape(QueryShapeId id) {
+    if (id.index >= impl_->keptShapes.size()) return;
+    Impl::KeptShape& kept = impl_->keptShapes[id.index];
+    if (!kept.alive || kept.generation != id.generation) return;
+    kept.alive = false;
+    kept.shape.reset();
+    impl_->freeKeptShapes.push_back(id.index);
+}
 
 }  // namespace engine

@@ -49,6 +49,8 @@ public:
     // Setters on a stale id throw Error. Setting a value equal to the current
     // one changes nothing (and costs no contact re-evaluation).
     void SetPose(ShapeId id, const ShapePose& pose);
+    // SetPose with the pose's rotation and scale as they are: for a shape that only moves.
+    void SetPosition(ShapeId id, const glm::vec3& position);
     void SetGeometry(ShapeId id, const ShapeGeometry& geometry);
     void SetLayer(ShapeId id, int layer);
     void SetTrigger(ShapeId id, bool trigger);
@@ -78,6 +80,19 @@ public:
     // Appends to `out` every solid shape that `geometry` at `pose` overlaps.
     void Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                       std::vector<Penetration>& out) const;
+    // Keeps `geometry`, neither turned nor scaled, ready for sweeps and
+    // overlap tests from any position (a character's capsule, swept every
+    // step): such a query finds its shape at once, and gives what Sweep and
+    // Penetrations above give for `geometry` at a pose of that position alone.
+    // Allocates; the queries do not. The queries and a release take the id
+    // back; a query on a released id throws Error, a second release does nothing.
+    QueryShapeId KeepQueryShape(const ShapeGeometry& geometry);
+    void ReleaseQueryShape(QueryShapeId id);
+    std::optional<SweepHit> Sweep(QueryShapeId shape, const glm::vec3& position, const glm::vec3& displacement,
+                                  const SweepFilter& filter) const;
+    void Penetrations(QueryShapeId shape, const glm::vec3& position, const SweepFilter& filter,
+                      std::vector<Penetration>& out) const;
+
     // Makes ahead what a Sweep or Penetrations of `geometry` at `pose` builds
     // for its size, so that the first such query allocates nothing. The world
     // keeps this for the last few sizes queried.

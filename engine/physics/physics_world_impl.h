@@ -45,6 +45,7 @@ struct PhysicsWorld::Impl {
     void AddToBullet(ShapeRecord& record);
     void RemoveFromBullet(std::uint32_t slot);
     void Refresh(std::uint32_t slot);  // after pose or geometry changed
+    void Move(std::uint32_t slot);     // after the pose's position alone changed (Refresh's result, cheaper)
     void LoosenBounds(std::uint32_t slot);
     void TightenSettledBounds();
     void Changed(std::uint32_t slot, bool solidChange);
@@ -61,9 +62,26 @@ struct PhysicsWorld::Impl {
     // penetrations): the few sizes asked for last are kept, so a character
     // that sweeps every step makes no shape per query. Valid until the next call.
     btConvexInternalShape& QueryShape(const WorldShape& shape);
+    // The same for `geometry` at `pose`, with `geometry` resolved at `pose`
+    // (valid until the next call). The shape asked for last is kept resolved:
+    // a character sweeps the same shape from a new place every time, and only
+    // the centre is made again for it.
+    btConvexInternalShape& QueryShapeAt(const ShapeGeometry& geometry, const ShapePose& pose,
+                                        const WorldShape*& resolved) {
+        if (lastQuery.shape && SameResolvedSize(lastQuery.geometry, lastQuery.pose, geometry, pose)) {
+            lastQuery.resolved.center = ResolvedCenter(geometry, pose, lastQuery.resolved);
+        } else {
+            KeepLastQuery(geometry, pose);
+        }
+        resolved = &lastQuery.resolved;
+        return *lastQuery.shape;
+    }
+    void KeepLastQuery(const ShapeGeometry& geometry, const ShapePose& pose);  // QueryShapeAt for a new shape
 
     // Broadphase candidates overlapping an AABB, in slot order.
     void Candidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
+    // The same in the broadphase's own order (which follows its tree, not the slots).
+    void UnorderedCandidates(const btVector3& min, const btVector3& max, std::vector<std::uint32_t>& out) const;
 
     const LayerCollisionMatrix& matrix;
     btDefaultCollisionConfiguration configuration;
@@ -91,6 +109,42 @@ struct PhysicsWorld::Impl {
     static constexpr std::size_t kKeptQueryShapes = 4;
     std::array<KeptQueryShape, kKeptQueryShapes> queryShapes;
     std::size_t nextQueryShape = 0;  // the one replaced next when a new size comes
+    struct LastQuery {
+        ShapeGeometry geometry;
+        ShapePose pose;  // its rotation and scale
+        WorldShape resolved;
+        btConvexInternalShape* shape = nullptr;  // one of queryShapes; none after one of them is replaced
+    };
+    LastQuery lastQuery;
+    struct KeptShape {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        ShapeGeometry geometry;
+        WorldShape resolved;  // at the origin, neither turned nor scaled
+        std::unique_ptr<btConvexInternalShape> shape;
+    };
+    std::vector<KeptShape> keptShapes;  // by QueryShapeId::index
+    std::vector<std::uint32_t> freeKeptShapes;
+    const KeptShape& LiveKept(QueryShapeId id) const {
+        if (id.index < keptShapes.size()) {
+            const KeptShape& kept = keptShapes[id.index];
+            if (kept.alive && kept.generation == id.generation) return kept;
+        }
+        ThrowReleasedQueryShape();
+    }
+    [[noreturn]] static void ThrowReleasedQueryShape();
+    // Where a kept shape stands at `position` (ResolveShape's centre for it).
+    static glm::vec3 KeptCenter(const KeptShape& kept, const glm::vec3& position) {
+        ShapePose pose;
+        pose.position = position;
+        return ResolvedCenter(kept.geometry, pose, kept.resolved);
+    }
+
+    // The sweeps' and penetration tests' common part, once the shape stands where it starts.
+    std::optional<SweepHit> SweepFrom(btConvexInternalShape& shape, const btTransform& from,
+                                      const glm::vec3& displacement, float length, const SweepFilter& filter) const;
+    void PenetrationsOf(const WorldShape& resolved, btConvexInternalShape& shape, const SweepFilter& filter,
+                        std::vector<Penetration>& out) const;
     std::vector<std::uint32_t> meetingScratch;
 };
 

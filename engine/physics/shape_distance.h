@@ -26,27 +26,32 @@ struct ShapeDistance {
 // capsule as short as a sphere) with a box; false for every other pair.
 bool AnalyticDistance(const WorldShape& a, const WorldShape& b, ShapeDistance& out);
 
-// The distance alone where it is cheapest: a sphere (or a capsule as short as
-// one) and a box that is not turned, either way round. The same value
-// AnalyticDistance gives; false for every other pair.
-inline bool AlignedBoxGap(const WorldShape& a, const WorldShape& b, float& distance) {
-    const auto pointCore = [](const WorldShape& s) {
-        return s.kind == ShapeKind::Sphere || (s.kind == ShapeKind::Capsule && s.halfSegment == 0.0f);
-    };
+// A sphere (or a capsule as short as one): its core is a point.
+inline bool HasPointCore(const WorldShape& s) {
+    return s.kind == ShapeKind::Sphere || (s.kind == ShapeKind::Capsule && s.halfSegment == 0.0f);
+}
+
+// The distance alone between a shape with a point core (HasPointCore) and a
+// box that is not turned (kind Box, aligned): the value AnalyticDistance gives.
+[[gnu::always_inline]] inline float RoundToAlignedBoxGap(const WorldShape& round, const WorldShape& box) {
+    const glm::vec3 p = round.center - box.center;
+    const glm::vec3& h = box.halfExtents;
+    const glm::vec3 clamped = glm::clamp(p, -h, h);
+    if (clamped != p) return glm::length(p - clamped) - round.radius;
+    float least = h.x - std::fabs(p.x);
+    for (int i = 1; i < 3; ++i) least = std::min(least, h[i] - std::fabs(p[i]));
+    return -least - round.radius;
+}
+
+// The distance alone where it is cheapest: a shape with a point core and a
+// box that is not turned, either way round (RoundToAlignedBoxGap); false for
+// every other pair.
+[[gnu::always_inline]] inline bool AlignedBoxGap(const WorldShape& a, const WorldShape& b, float& distance) {
     const WorldShape* round = &a;
     const WorldShape* box = &b;
     if (a.kind == ShapeKind::Box) std::swap(round, box);
-    if (box->kind != ShapeKind::Box || !box->aligned || !pointCore(*round)) return false;
-    const glm::vec3 p = round->center - box->center;
-    const glm::vec3& h = box->halfExtents;
-    const glm::vec3 clamped = glm::clamp(p, -h, h);
-    if (clamped != p) {
-        distance = glm::length(p - clamped) - round->radius;
-        return true;
-    }
-    float least = h.x - std::fabs(p.x);
-    for (int i = 1; i < 3; ++i) least = std::min(least, h[i] - std::fabs(p[i]));
-    distance = -least - round->radius;
+    if (box->kind != ShapeKind::Box || !box->aligned || !HasPointCore(*round)) return false;
+    distance = RoundToAlignedBoxGap(*round, *box);
     return true;
 }
 

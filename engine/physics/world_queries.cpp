@@ -125,13 +125,27 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
                                             const glm::vec3& displacement, const SweepFilter& filter) const {
     const float length = glm::length(displacement);
     if (!(length > 1e-7f)) return std::nullopt;
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
-    const btTransform from = BulletTransform(resolved);
+    const WorldShape* resolved = nullptr;
+    btConvexInternalShape& shape = impl_->QueryShapeAt(geometry, pose, resolved);
+    return impl_->SweepFrom(shape, BulletTransform(*resolved), displacement, length, filter);
+}
+
+std::optional<SweepHit> PhysicsWorld::Sweep(QueryShapeId shape, const glm::vec3& position,
+                                            const glm::vec3& displacement, const SweepFilter& filter) const {
+    const Impl::KeptShape& kept = impl_->LiveKept(shape);
+    const float length = glm::length(displacement);
+    if (!(length > 1e-7f)) return std::nullopt;
+    return impl_->SweepFrom(*kept.shape, AlignedTransform(Impl::KeptCenter(kept, position)), displacement, length,
+                            filter);
+}
+
+std::optional<SweepHit> PhysicsWorld::Impl::SweepFrom(btConvexInternalShape& shape, const btTransform& from,
+                                                      const glm::vec3& displacement, float length,
+                                                      const SweepFilter& filter) const {
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBullet(displacement));
-    SweepVisitor visitor(*impl_, from.getOrigin(), to.getOrigin(), filter);
-    impl_->world.convexSweepTest(shape, from, to, visitor, 0.0f);
+    SweepVisitor visitor(*this, from.getOrigin(), to.getOrigin(), filter);
+    world.convexSweepTest(&shape, from, to, visitor, 0.0f);
     if (!visitor.hasHit()) return std::nullopt;
     const std::uint32_t slot = static_cast<std::uint32_t>(visitor.m_hitCollisionObject->getUserIndex());
     SweepHit hit;
@@ -139,8 +153,8 @@ std::optional<SweepHit> PhysicsWorld::Sweep(const ShapeGeometry& geometry, const
     hit.distance = hit.fraction * length;
     hit.point = ToGlm(visitor.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(visitor.m_hitNormalWorld));
-    hit.shape = impl_->IdOf(slot);
-    hit.handle = impl_->records[slot].desc.handle;
+    hit.shape = IdOf(slot);
+    hit.handle = records[slot].desc.handle;
     return hit;
 }
 
@@ -150,17 +164,30 @@ void PhysicsWorld::PrepareQuery(const ShapeGeometry& geometry, const ShapePose& 
 
 void PhysicsWorld::Penetrations(const ShapeGeometry& geometry, const ShapePose& pose, const SweepFilter& filter,
                                 std::vector<Penetration>& out) const {
-    const WorldShape resolved = ResolveShape(geometry, pose);
-    btConvexInternalShape* shape = &impl_->QueryShape(resolved);
+    const WorldShape* resolved = nullptr;
+    btConvexInternalShape& shape = impl_->QueryShapeAt(geometry, pose, resolved);
+    impl_->PenetrationsOf(*resolved, shape, filter, out);  // asks for no other query shape
+}
+
+void PhysicsWorld::Penetrations(QueryShapeId shape, const glm::vec3& position, const SweepFilter& filter,
+                                std::vector<Penetration>& out) const {
+    const Impl::KeptShape& kept = impl_->LiveKept(shape);
+    WorldShape resolved = kept.resolved;
+    resolved.center = Impl::KeptCenter(kept, position);
+    impl_->PenetrationsOf(resolved, *kept.shape, filter, out);
+}
+
+void PhysicsWorld::Impl::PenetrationsOf(const WorldShape& resolved, btConvexInternalShape& shape,
+                                        const SweepFilter& filter, std::vector<Penetration>& out) const {
     const btTransform transform = BulletTransform(resolved);
     btVector3 min, max;
-    shape->getAabb(transform, min, max);
-    impl_->Candidates(min, max, impl_->scratch);
-    for (const std::uint32_t slot : impl_->scratch) {
-        const ShapeRecord& record = impl_->records[slot];
+    shape.getAabb(transform, min, max);
+    Candidates(min, max, scratch);
+    for (const std::uint32_t slot : scratch) {
+        const ShapeRecord& record = records[slot];
         if (!SweepAccepts(record, slot, filter)) continue;
-        const ShapeDistance d = Distance(resolved, *shape, record.world, *record.shape);
-        if (d.distance < 0.0f) out.push_back(Penetration{impl_->IdOf(slot), record.desc.handle, d.normalOnB, -d.distance});
+        const ShapeDistance d = Distance(resolved, shape, record.world, *record.shape);
+        if (d.distance < 0.0f) out.push_back(Penetration{IdOf(slot), record.desc.handle, d.normalOnB, -d.distance});
     }
 }
 

@@ -60,7 +60,8 @@ bool RayBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& dir
 
 bool RayCapsule(const WorldShape& capsule, const glm::vec3& origin, const glm::vec3& direction, float& distance,
                 glm::vec3& normal) {
-    const glm::vec3 axis = capsule.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    // Turning by the identity gives the axis exactly.
+    const glm::vec3 axis = capsule.aligned ? glm::vec3(0.0f, 1.0f, 0.0f) : capsule.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const float r = capsule.radius;
     const float hs = capsule.halfSegment;
     const glm::vec3 oc = origin - capsule.center;
@@ -109,8 +110,7 @@ WorldShape ResolveShape(const ShapeGeometry& geometry, const ShapePose& pose) {
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
     shape.aligned = pose.rotation == identity;
     shape.rotation = shape.aligned ? identity : glm::normalize(pose.rotation);
-    shape.center = pose.position + (shape.aligned ? geometry.center * pose.scale
-                                                  : shape.rotation * (geometry.center * pose.scale));
+    shape.center = ResolvedCenter(geometry, pose, shape);
     const glm::vec3 scale = glm::abs(pose.scale);
     switch (geometry.kind) {
         case ShapeKind::Box:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -37,6 +39,28 @@ struct WorldShape {
 // gives a valid shape.
 WorldShape ResolveShape(const ShapeGeometry& geometry, const ShapePose& pose);
 
+// The centre ResolveShape gives `geometry` at `pose`, for `resolved`, a shape
+// ResolveShape made from the same geometry, rotation and scale: a shape that
+// only moves needs its centre alone made again.
+inline glm::vec3 ResolvedCenter(const ShapeGeometry& geometry, const ShapePose& pose, const WorldShape& resolved) {
+    return pose.position + (resolved.aligned ? geometry.center * pose.scale
+                                             : resolved.rotation * (geometry.center * pose.scale));
+}
+
+// True when ResolveShape makes the same shape of `a` and `b` at poses `pa`
+// and `pb`, but for the centre (ResolvedCenter). Rotations compare bit for
+// bit (normalising keeps the sign of a zero); the sizes and the scale go
+// through their magnitudes, so they compare as numbers.
+inline bool SameResolvedSize(const ShapeGeometry& a, const ShapePose& pa, const ShapeGeometry& b,
+                             const ShapePose& pb) {
+    std::uint32_t ra[4], rb[4];
+    static_assert(sizeof ra == sizeof pa.rotation);
+    std::memcpy(ra, &pa.rotation, sizeof ra);
+    std::memcpy(rb, &pb.rotation, sizeof rb);
+    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+           pa.scale == pb.scale && ra[0] == rb[0] && ra[1] == rb[1] && ra[2] == rb[2] && ra[3] == rb[3];
+}
+
 // Analytic ray test against a unit direction. True when the ray enters the
 // shape at a distance in [0, maxDistance]; a ray whose origin is inside the
 // shape never hits it.
@@ -45,7 +69,7 @@ bool IntersectRay(const WorldShape& shape, const glm::vec3& origin, const glm::v
 
 // IntersectRay for a box that is not turned (kind Box, aligned), inline for
 // the queries that test many of them.
-inline bool IntersectAlignedBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& direction,
+[[gnu::always_inline]] inline bool IntersectAlignedBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& direction,
                                 float maxDistance, float& distance, glm::vec3& normal) {
     const glm::vec3 o = origin - box.center;
     const glm::vec3& d = direction;

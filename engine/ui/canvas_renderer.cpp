@@ -87,11 +87,28 @@ private:
     std::vector<std::uint32_t> data_;
 };
 
-// Builds the batches of one canvas.
+// Where a batch's quads lie on the screen: the smallest box around them all.
+struct Extent {
+    glm::vec2 min{0.0f}, max{0.0f};
+    // True when the two share an inner point. Boxes that only touch share no
+    // pixel: a pixel is drawn by a triangle when its centre is inside.
+    bool Overlaps(const Extent& o) const noexcept {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+// Builds the batches of one canvas. A quad joins the latest batch of its
+// texture and clip when no batch after that one reaches where it lies, so
+// that it is drawn before them: wherever two quads overlap, they are still
+// drawn in the order they came (the picture is the same), and the panels,
+// texts and icons of an interface take a batch per texture instead of one per
+// change of texture.
 class BatchBuilder {
 public:
-    BatchBuilder(std::vector<ScreenBatch>& out, const Texture* white, glm::vec2 whiteUv)
-        : out_(out), white_(white), whiteUv_(whiteUv) {}
+    BatchBuilder(std::vector<ScreenBatch>& out, std::vector<Extent>& extents, const Texture* white, glm::vec2 whiteUv)
+        : out_(out), extents_(extents), white_(white), whiteUv_(whiteUv) {
+        extents_.clear();
+    }
 
     struct Paint {
         const Texture* texture = nullptr;  // nullptr: plain colour
@@ -157,15 +174,22 @@ private:
 
     void Quad(const Paint& paint, const Rect& local, const Rect& uv) {
         const Texture* texture = paint.texture ? paint.texture : white_;
-        ScreenBatch& batch = Target(texture, paint.clip);
         const glm::vec2 corners[4] = {local.Min(), {local.x, local.y + local.height}, local.Max(),
                                       {local.x + local.width, local.y}};
         const glm::vec2 uvs[4] = {uv.Min(), {uv.x, uv.y + uv.height}, uv.Max(), {uv.x + uv.width, uv.y}};
+        glm::vec2 screen[4];
+        Extent extent;
+        for (int i = 0; i < 4; ++i) {
+            screen[i] = glm::vec2(paint.localToWorld * glm::vec4(corners[i], 0.0f, 1.0f));
+            extent.min = i == 0 ? screen[i] : glm::min(extent.min, screen[i]);
+            extent.max = i == 0 ? screen[i] : glm::max(extent.max, screen[i]);
+        }
+        const std::size_t index = Target(texture, paint.clip, extent);
+        ScreenBatch& batch = out_[index];
         auto base = static_cast<std::uint32_t>(batch.vertices.size());
         for (int i = 0; i < 4; ++i) {
-            glm::vec4 world = paint.localToWorld * glm::vec4(corners[i], 0.0f, 1.0f);
             ScreenVertex v;
-            v.position = glm::vec2(world);
+            v.position = screen[i];
             v.uv = paint.texture ? uvs[i] : whiteUv_;
             v.color = ColorAt(paint, corners[i]);
             batch.vertices.push_back(v);
@@ -173,26 +197,34 @@ private:
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) batch.indices.push_back(base + i);
     }
 
-    ScreenBatch& Target(const Texture* texture, const std::optional<Rect>& clip) {
+    // The index of the batch a quad over `extent` joins (made when there is none).
+    std::size_t Target(const Texture* texture, const std::optional<Rect>& clip, const Extent& extent) {
         glm::ivec4 clipRect{0};
         if (clip) {
             glm::vec2 lo = glm::floor(clip->Min()), hi = glm::ceil(clip->Max());
             clipRect = glm::ivec4(static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
                                   static_cast<int>(hi.y - lo.y));
         }
-        if (!out_.empty()) {
-            ScreenBatch& last = out_.back();
-            if (last.texture == texture && last.clip == clip.has_value() && (!clip || last.clipRect == clipRect))
-                return last;
+        for (std::size_t i = out_.size(); i-- > 0;) {
+            const ScreenBatch& b = out_[i];
+            if (b.texture == texture && b.clip == clip.has_value() && (!clip || b.clipRect == clipRect)) {
+                extents_[i].min = glm::min(extents_[i].min, extent.min);
+                extents_[i].max = glm::max(extents_[i].max, extent.max);
+                return i;
+            }
+            // Drawn after this batch, the quad would cover what `b` draws over it.
+            if (extents_[i].Overlaps(extent)) break;
         }
         ScreenBatch& batch = out_.emplace_back();
         batch.texture = texture;
         batch.clip = clip.has_value();
         batch.clipRect = clipRect;
-        return batch;
+        extents_.push_back(extent);
+        return out_.size() - 1;
     }
 
     std::vector<ScreenBatch>& out_;
+    std::vector<Extent>& extents_;
     const Texture* white_;
     glm::vec2 whiteUv_;
 };
@@ -266,6 +298,7 @@ struct CanvasRenderer::CanvasCache {
     Signature scratch;
     std::vector<std::uint32_t> signature;
     std::vector<ScreenBatch> batches;
+    std::vector<Extent> extents;  // where each batch's quads lie
     std::vector<Font*> fonts;  // the fonts of the last build's texts
     bool used = false;
 };
@@ -381,7 +414,7 @@ bool CanvasRenderer::Build(Canvas& canvas, CanvasCache& cache) {
     for (Font* f : fonts) generations.push_back(f->Generation());
     cache.batches.clear();
     const Texture* white = defaultFont ? &defaultFont->Atlas() : nullptr;
-    BatchBuilder builder(cache.batches, white, defaultFont ? defaultFont->WhiteUv() : glm::vec2(0.0f));
+    BatchBuilder builder(cache.batches, cache.extents, white, defaultFont ? defaultFont->WhiteUv() : glm::vec2(0.0f));
 
     for (const DrawEntry& e : entries) {
         Graphic& g = *e.graphic;

@@ -11,7 +11,9 @@
 //   with the colour × the alpha of the canvas groups above, × a Gradient on
 //   the same object; clipped by every RectMask above (and on) the object.
 //
-// Consecutive quads with the same texture and clip share one batch. Plain
+// Quads with the same texture and clip share one batch, also when others came
+// between, as long as the order of any two that overlap stays as it was (see
+// BatchBuilder in the source): an interface takes about a batch per texture. Plain
 // colours are drawn from the white block of the default font's atlas, so they
 // batch with text. Graphics with a drawn alpha of 0 add nothing.
 //

@@ -10,6 +10,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "game/ball/ball.h"
 #include "game/ball/skin_wearer.h"
@@ -91,7 +92,14 @@ std::vector<engine::Ref<Core::SnapPoint>> LevelPreparer::PrepareLevelBlocks(cons
         item.SetPositionInBlock(centre - item.GetTransform().Position());
         if (auto* marker = item.GetGameObject().GetComponentInChildren<ViewCenter>(true))
             marker->GetTransform().SetPosition(centre);
-        if (entry.snapPoint < 0) continue;
+        if (entry.snapPoint < 0) {
+            // A reserve cell only holds its block until the panel takes it: it is not
+            // drawn (its collider stays, so framing and every query are as before).
+            if (Puzzle::InReserveArea(cellPosition.z))
+                for (engine::MeshRenderer* renderer : cell.GetComponentsInChildren<engine::MeshRenderer>(true))
+                    renderer->SetEnabled(false);
+            continue;
+        }
         Core::SnapPoint& snap = CreateSnapPoint(centre + glm::vec3(0, 0.05f, 0));
         snap.Init(cell, centre);
         item.SetPreferredSnapPoint(&snap);

@@ -1,8 +1,10 @@
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/base/errors.h"
 #include "engine/physics/character_motion.h"
 #include "engine/physics/physics_settings.h"
 #include "physics_test_util.h"
@@ -190,6 +192,61 @@ TEST_F(CharacterMotionTest, SweepsOfManySizesInTurnEachStopForTheirOwnSize) {
             EXPECT_NEAR(hit->distance, 2.5f - c.reach, 0.02f) << "reach " << c.reach << ", round " << round;
         }
     }
+}
+
+// A kept query shape sweeps and tests overlaps exactly as its geometry does at
+// a pose of the same position: the same hit to the bit, the same overlaps.
+TEST_F(CharacterMotionTest, AKeptQueryShapeMeetsWhatItsGeometryMeetsAtThatPosition) {
+    AddBox(world, {3, 1, 0}, {1, 4, 10}, 7);                                 // a wall, face at x = 2.5
+    physics_test::AddSphere(world, {0.25f, 1.5f, 2.7f}, 0.5f, 8);            // something round
+    AddBox(world, {0, -0.25f, 0}, {20, 0.5f, 20}, 9);                        // the floor
+    const std::vector<engine::ShapeGeometry> geometries = {
+        engine::ShapeGeometry::Capsule(0.251f, 0.502f),
+        engine::ShapeGeometry::Capsule(0.3f, 2.0f, {0.1f, 0.2f, -0.3f}),  // off its position
+        engine::ShapeGeometry::Sphere(0.4f),
+        engine::ShapeGeometry::Box({0.5f, 1.0f, 0.7f}),
+    };
+    const std::vector<std::pair<glm::vec3, glm::vec3>> moves = {
+        {{0.1f, 1.0f, 0.0f}, {4.0f, 0.0f, 0.3f}},      // into the wall
+        {{-0.7f, 1.3f, 1.9f}, {1.0f, -0.2f, 0.8f}},    // towards the sphere
+        {{0.3f, 0.9f, -1.0f}, {0.0f, -2.0f, 0.0f}},    // down to the floor
+        {{0.0f, 1.2f, 0.0f}, {0.0f, 0.0f, 0.0f}},      // no motion
+    };
+    engine::SweepFilter filter;
+    for (const engine::ShapeGeometry& geometry : geometries) {
+        const engine::QueryShapeId kept = world.KeepQueryShape(geometry);
+        for (const auto& [from, by] : moves) {
+            const auto direct = world.Sweep(geometry, physics_test::At(from), by, filter);
+            const auto viaKept = world.Sweep(kept, from, by, filter);
+            ASSERT_EQ(direct.has_value(), viaKept.has_value());
+            if (direct) {
+                EXPECT_EQ(direct->fraction, viaKept->fraction);
+                EXPECT_EQ(direct->point, viaKept->point);
+                EXPECT_EQ(direct->normal, viaKept->normal);
+                EXPECT_EQ(direct->shape, viaKept->shape);
+            }
+            std::vector<engine::Penetration> a, b;
+            const glm::vec3 inWall(2.6f, 1.0f, 0.0f);
+            world.Penetrations(geometry, physics_test::At(inWall), filter, a);
+            world.Penetrations(kept, inWall, filter, b);
+            ASSERT_EQ(a.size(), b.size());
+            ASSERT_FALSE(a.empty());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].shape, b[i].shape);
+                EXPECT_EQ(a[i].depth, b[i].depth);
+            }
+        }
+        world.ReleaseQueryShape(kept);
+        EXPECT_THROW(world.Sweep(kept, {0, 1, 0}, {1, 0, 0}, filter), engine::Error);
+        world.ReleaseQueryShape(kept);  // a second release does nothing
+    }
+    // A released slot kept again under a new id: the old one stays stale.
+    const engine::QueryShapeId first = world.KeepQueryShape(geometries[0]);
+    world.ReleaseQueryShape(first);
+    const engine::QueryShapeId second = world.KeepQueryShape(geometries[0]);
+    EXPECT_EQ(first.index, second.index);
+    EXPECT_THROW(world.Sweep(first, {0, 1, 0}, {1, 0, 0}, filter), engine::Error);
+    EXPECT_TRUE(world.Sweep(second, {0, 1, 0}, {4, 0, 0}, filter));
 }
 
 }  // namespace

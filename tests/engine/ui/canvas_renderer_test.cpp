@@ -55,7 +55,9 @@ protected:
     engine::Font& DefaultFont() { return *renderer.DefaultFont(); }
 };
 
-TEST_F(CanvasRenderer, DrawsInHierarchyOrderOneBatchPerRunOfATexture) {
+// A quad joins the latest batch of its texture unless a batch after that one
+// overlaps it (its order against that one must stay).
+TEST_F(CanvasRenderer, DrawsInHierarchyOrderOneBatchPerTextureUnlessAnOverlapNeedsTheOrder) {
     engine::ImageTexture art("art", 8, 8);
     engine::Sprite sprite("icon", &art);
     AddImage("Back", At({0, 0}, {1080, 300}), {0.1f, 0.1f, 0.1f, 1});
@@ -65,21 +67,26 @@ TEST_F(CanvasRenderer, DrawsInHierarchyOrderOneBatchPerRunOfATexture) {
     label.SetFontSize(80);
     auto& icon = AddImage("Icon", At({100, 100}, {64, 64}));
     icon.SetSprite(&sprite);
-    AddImage("Front", At({500, 500}, {10, 10}), {1, 0, 0, 1});
+    AddImage("Apart", At({500, 500}, {10, 10}), {0, 0, 1, 1});
+    AddImage("Front", At({120, 120}, {10, 10}), {1, 0, 0, 1});
 
     std::vector<ScreenBatch> batches = Draw();
     ASSERT_EQ(batches.size(), 3u);
-    // Plain colours and text share the font's atlas; the sprite breaks the run.
+    // Plain colours and text share the font's atlas; "Apart" lies clear of the
+    // icon and joins them, "Front" lies over the icon and comes after it.
     EXPECT_EQ(batches[0].texture, &DefaultFont().Atlas());
-    EXPECT_EQ(batches[0].vertices.size(), 4u * 3);  // the back plate and two glyphs
-    EXPECT_EQ(batches[0].indices.size(), 6u * 3);
+    EXPECT_EQ(batches[0].vertices.size(), 4u * 4);  // the back plate, two glyphs, "Apart"
+    EXPECT_EQ(batches[0].indices.size(), 6u * 4);
     EXPECT_TRUE(uitest::RectNear(Bounds(batches[0], 0, 4), Rect{0, 0, 1080, 300}));
     EXPECT_EQ(batches[0].vertices[0].color, glm::vec4(0.1f, 0.1f, 0.1f, 1));
+    EXPECT_TRUE(uitest::RectNear(Bounds(batches[0], 12, 4), Rect{500, 500, 10, 10}));
+    EXPECT_EQ(batches[0].vertices[12].color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(batches[1].texture, &art);
     EXPECT_TRUE(uitest::RectNear(Bounds(batches[1]), Rect{100, 100, 64, 64}));
     EXPECT_EQ(batches[1].vertices[0].uv, glm::vec2(0, 0));
     EXPECT_EQ(batches[1].vertices[2].uv, glm::vec2(1, 1));
     EXPECT_EQ(batches[2].texture, &DefaultFont().Atlas());
+    ASSERT_EQ(batches[2].vertices.size(), 4u);
     EXPECT_EQ(batches[2].vertices[0].color, glm::vec4(1, 0, 0, 1));
     // Plain quads sample the atlas's white block.
     EXPECT_EQ(batches[2].vertices[0].uv, DefaultFont().WhiteUv());

@@ -14,6 +14,7 @@
 #include "engine/data/project.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_settings.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/platform/headless/headless_world.h"
 #include "engine/storage/stored_settings.h"
 #include "game/ball/ball.h"
@@ -151,9 +152,13 @@ TEST_F(LevelPreparerTest, BlocksLearnTheirOffsetFromTheCellAndTheirMarkerMovesTo
             << name;
 }
 
-TEST_F(LevelPreparerTest, CellsUnderSnapPointsHideAndTheTrailFollowsTheBall) {
+TEST_F(LevelPreparerTest, CellsUnderSnapPointsHideAReserveCellIsNotDrawnAndTheTrailFollowsTheBall) {
     for (const char* cell : {"Cell A", "Cell B", "Cell Edge"}) EXPECT_FALSE(Object(cell).ActiveSelf()) << cell;
+    // The reserve cell stays in the physics (framing measures its collider) but draws nothing.
     EXPECT_TRUE(Object("Cell Reserve").ActiveSelf());
+    const auto reserveTiles = Object("Cell Reserve").GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(reserveTiles.empty());
+    for (const engine::MeshRenderer* tile : reserveTiles) EXPECT_FALSE(tile->Enabled());
 
     auto* attacher = Object("Trail").GetComponent<BoneAttacher>();
     ASSERT_NE(attacher, nullptr);
