@@ -48,6 +48,9 @@ nlohmann::json State() {
         out["sceneMultisampled"] = gl->SceneMultisampled();
         out["sceneFrames"] = gl->SceneFramesDrawn();
         out["interfaceFrames"] = gl->InterfaceFramesDrawn();
+        const engine::GlFrameStats& stats = gl->Scene().LastFrameStats();
+        out["sceneDrawCalls"] = stats.sceneDrawCalls;
+        out["sceneTriangles"] = stats.triangles;
     }
     out["storedLevel"] = engine::StoredSettings::GetInt("Level", 0);
     GameRoot* root = engine::FindObjectOfType<GameRoot>();

@@ -46,17 +46,31 @@ add_custom_command(TARGET bare_webgl2 POST_BUILD
 # (physics, drawing, the interface's layout and batches, the engine's frame,
 # tweens, splines, the ball, input) keep the build type's -O3. Measured: the
 # module 22 KiB smaller with brotli, start-up and the first level the same CPU
-# under node. These targets skip the shared precompiled headers, whose flags
-# must match.
+# under node. These targets share a precompiled set of their own, made at
+# -Oz (clang refuses a set made at another optimisation level).
 set(DEFLECT_WEB_SIZE_TARGETS
     engine_data engine_storage engine_analytics engine_audio engine_haptics engine_tasks engine_platform
     engine_headless engine_web statemachine game_levels game_board game_building game_flow game_ui game_util
     deflect_app)
+if(DEFLECT_PCH)
+  set(_oz_anchor ${PROJECT_BINARY_DIR}/deflect_pch_lib_oz.cpp)
+  if(NOT EXISTS ${_oz_anchor})
+    file(WRITE ${_oz_anchor} "")
+  endif()
+  add_library(deflect_pch_lib_oz OBJECT ${_oz_anchor})
+  target_compile_options(deflect_pch_lib_oz PRIVATE ${DEFLECT_WARNINGS} -Oz)
+  target_link_libraries(deflect_pch_lib_oz PRIVATE glm::glm)
+  # The same headers, and the same check of their inputs, as the -O3 set.
+  add_dependencies(deflect_pch_lib_oz deflect_pch_lib_inputs)
+  target_precompile_headers(deflect_pch_lib_oz PRIVATE ${PROJECT_BINARY_DIR}/deflect_pch_lib_inputs.h ${DEFLECT_PCH_HEADERS})
+endif()
 foreach(t IN LISTS DEFLECT_WEB_SIZE_TARGETS)
   get_target_property(type ${t} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     continue()
   endif()
   target_compile_options(${t} PRIVATE -Oz)
-  set_target_properties(${t} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  if(DEFLECT_PCH)
+    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM deflect_pch_lib_oz)
+  endif()
 endforeach()
