@@ -24,20 +24,23 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-}  // namespace
-
-std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b, bool withSamples) {
+// The file's chunks, of which `b` holds the first bytes of a file of `total`
+// bytes. nullptr when `b` ends before the answer does (read more of it).
+std::unique_ptr<AudioClip> Decode(const std::string& path, const std::string& b, std::size_t total, bool withSamples) {
     auto fail = [&](const std::string& why) { return DataError(path, "", "not a WAV file that can be played: " + why); };
+    if (total >= 12 && b.size() < 12) return nullptr;
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         throw fail("no RIFF WAVE header");
     int channels = 0, rate = 0, bits = 0;
     bool haveFormat = false;
     std::size_t at = 12;
-    while (at + 8 <= b.size()) {
+    while (at + 8 <= total) {
+        if (at + 8 > b.size()) return nullptr;
         std::string id = b.substr(at, 4);
         std::uint32_t size = U32(b, at + 4);
         std::size_t body = at + 8;
-        if (size > b.size() - body) throw fail("the '" + id + "' chunk runs past the end of the file");
+        if (size > total - body) throw fail("the '" + id + "' chunk runs past the end of the file");
+        if ((id == "fmt " && body + 16 > b.size()) || (id == "data" && withSamples && body + size > b.size())) return nullptr;
         if (id == "fmt ") {
             if (size < 16) throw fail("the format chunk is too short");
             if (U16(b, body) != 1) throw fail("only PCM samples are supported (format " + std::to_string(U16(b, body)) + ")");
@@ -71,6 +74,12 @@ std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string&
     throw fail(haveFormat ? "there is no data chunk" : "there is no format chunk");
 }
 
+}  // namespace
+
+std::unique_ptr<AudioClip> DecodeWav(const std::string& path, const std::string& b, bool withSamples) {
+    return Decode(path, b, b.size(), withSamples);
+}
+
 std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::string& bytes, bool withSamples) {
     // The bytes decide: the browser's copy of a sound is Ogg Vorbis under the same name.
     if (LooksLikeOgg(bytes)) return DecodeOggVorbis(path, bytes);
@@ -79,10 +88,19 @@ std::unique_ptr<AudioClip> DecodeSound(const std::string& path, const std::strin
 
 void RegisterAudioAssets() {
     Assets::RegisterLoader(".wav", [](const std::string& path) -> std::unique_ptr<Object> {
+        AudioSystem* audio = AudioSystem::CurrentOrNull();
+        const bool withSamples = audio && audio->Backend().PlaysSamples();
+        if (!withSamples) {
+            // Only the length is kept: the chunks before the samples tell it, and
+            // the file's size checks the rest as a whole read would.
+            std::uintmax_t size = 0;
+            const std::string start = Project::ReadStart(path, 4096, size);
+            if (!IsLateSoundStandIn(start) && !LooksLikeOgg(start))
+                if (auto clip = Decode(path, start, static_cast<std::size_t>(size), false)) return clip;
+        }
         const std::string bytes = Project::ReadText(path);
         if (IsLateSoundStandIn(bytes)) return LoadLateSoundStandIn(path, bytes);
-        AudioSystem* audio = AudioSystem::CurrentOrNull();
-        return DecodeSound(path, bytes, audio && audio->Backend().PlaysSamples());
+        return DecodeSound(path, bytes, withSamples);
     });
 }
 

@@ -61,28 +61,44 @@ json Parse(const std::string& path) {
 // A vouched-for settings file whose type reads a list lazily: its other
 // fields read as always, the list left to the asset; nullptr when the file
 // has no such list or is not in the form a skim follows (it is then read whole).
+// The type a settings file names first ({"type": "Name", ...}), or empty.
+std::string_view LeadingType(std::string_view text) {
+    std::size_t at = 0;
+    const auto space = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+    };
+    const auto take = [&](std::string_view word) {
+        space();
+        if (text.substr(at, word.size()) != word) return false;
+        at += word.size();
+        return true;
+    };
+    if (!take("{") || !take("\"type\"") || !take(":") || !take("\"")) return {};
+    const std::size_t end = text.find('"', at);
+    if (end == std::string_view::npos) return {};
+    const std::string_view name = text.substr(at, end - at);
+    return name.find('\\') == std::string_view::npos ? name : std::string_view();
+}
+
 std::unique_ptr<Object> LoadWithLazyList(const std::string& path, const std::shared_ptr<const std::string>& text) {
-    std::vector<JsonMember> members;
-    if (!SkimObject(*text, JsonSpan{0, text->size()}, members) || members.size() != 2) return nullptr;
-    const JsonMember* type = nullptr;
-    const JsonMember* fields = nullptr;
-    for (const JsonMember& member : members) {
-        if (member.key == "type") type = &member;
-        if (member.key == "fields") fields = &member;
-    }
-    if (!type || !fields || type->value.end - type->value.begin < 2 || (*text)[type->value.begin] != '"') return nullptr;
-    const std::string_view typeName(text->data() + type->value.begin + 1, type->value.end - type->value.begin - 2);
-    if (typeName.find('\\') != std::string_view::npos) return nullptr;
+    const std::string_view typeName = LeadingType(*text);
+    if (typeName.empty()) return nullptr;
     auto asset = TypeRegistry::CreateAsset(std::string(typeName));
     auto* settings = dynamic_cast<SettingsAsset*>(asset.get());
     if (!settings || settings->LazyList().empty()) return nullptr;
-    std::vector<JsonMember> fieldMembers;
-    if (!SkimObject(*text, fields->value, fieldMembers)) return nullptr;
+    // One pass over the file: into "fields", and into the list's elements.
+    LazyListSource source{text, {}, path, "/fields/" + std::string(settings->LazyList())};
+    std::vector<JsonMember> members, fieldMembers;
+    const JsonSkimInto intoList{settings->LazyList(), nullptr, nullptr, &source.elements};
+    const JsonSkimInto intoFields{"fields", &fieldMembers, &intoList, nullptr};
+    if (!SkimObject(*text, JsonSpan{0, text->size()}, members, &intoFields) || members.size() != 2) return nullptr;
+    const JsonMember* fields = nullptr;
+    for (const JsonMember& member : members)
+        if (member.key == "fields") fields = &member;
     const JsonMember* list = nullptr;
     for (const JsonMember& member : fieldMembers)
         if (member.key == settings->LazyList()) list = &member;
-    LazyListSource source{text, {}, path, "/fields/" + std::string(settings->LazyList())};
-    if (!list || !SkimArray(*text, list->value, source.elements)) return nullptr;
+    if (!fields || !list || (*text)[list->value.begin] != '[') return nullptr;
     // The fields with the list left empty: what is read now.
     std::string rest;
     rest.reserve(fields->value.end - fields->value.begin - (list->value.end - list->value.begin) + 2);

@@ -52,16 +52,25 @@ FileStamp ProgramStamp() {
 bool DescribeFiles(const std::vector<std::string>& paths, const KeptVerdicts& kept, KeptVerdicts& now) {
     now.program = ProgramStamp();
     bool known = now.program.known;
-    std::map<std::string_view, const KeptFile*> before;
-    for (const KeptFile& entry : kept.files) before.emplace(entry.path, &entry);
+    // Both lists are in path order: the kept entry of a path is found walking along.
+    std::size_t next = 0;
+    const auto keptEntry = [&](const std::string& path) -> const KeptFile* {
+        while (next < kept.files.size() && kept.files[next].path < path) ++next;
+        return next < kept.files.size() && kept.files[next].path == path ? &kept.files[next] : nullptr;
+    };
+    std::string file = Project::Root().native();
+    if (!file.empty() && file.back() != '/') file += '/';
+    const std::size_t rootLength = file.size();
     std::uint64_t key = DigestOf(std::to_string(static_cast<unsigned long long>(now.program.size)) + " " +
                                  std::to_string(static_cast<long long>(now.program.written.time_since_epoch().count())));
     now.files.reserve(paths.size());
     for (const std::string& path : paths) {
-        KeptFile entry{path, StampOf(path), 0};
-        const auto it = before.find(path);
-        if (it != before.end() && SameKnownFile(it->second->stamp, entry.stamp)) {
-            entry.digest = it->second->digest;
+        file.resize(rootLength);
+        file += path;
+        KeptFile entry{path, StampOfFile(file.c_str()), 0};
+        const KeptFile* before = keptEntry(path);
+        if (before && SameKnownFile(before->stamp, entry.stamp)) {
+            entry.digest = before->digest;
         } else {
             try {
                 entry.digest = DigestOf(Project::ReadText(path));
@@ -126,15 +135,27 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
     if (reuse)
         for (const ContentFault& fault : kept.faults) keptFaults.emplace(fault.file, &fault);
     std::map<std::string_view, bool> standing;
+    const Packaged* vouching = nullptr;
     if (!reuse && !packagedVerdicts.empty()) {
         UsePackaged(packagedVerdicts);  // read again only if the file changed since
-        const KeptVerdicts& packaged = ThePackaged().verdicts;
+        vouching = &ThePackaged();
+        const KeptVerdicts& packaged = vouching->verdicts;
         standing = StandingScenes(packaged, now);
         for (const ContentFault& fault : packaged.faults)
             if (standing.count(fault.file)) keptFaults.emplace(fault.file, &fault);
     }
+    // An asset known sound, with these very bytes, by the run whose verdicts are
+    // reused or by the build: nothing to find in it now, and it loads at its
+    // first use (a level's scenes load what they use while the level loads).
+    const auto known = [&](std::size_t i) {
+        if (reuse) return !keptFaults.count(paths[i]);
+        if (!vouching || i >= now.files.size() || !now.files[i].read) return false;
+        const auto it = vouching->sound.find(paths[i]);
+        return it != vouching->sound.end() && it->second == now.files[i].digest;
+    };
 
-    for (const std::string& path : paths) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (IsScene(path) && (reuse || standing.count(path))) {
             // The same bytes as a run (or the build) that built it: its verdict stands.
             if (const auto it = keptFaults.find(path); it != keptFaults.end()) faults.push_back(*it->second);
@@ -144,7 +165,7 @@ const std::vector<ContentFault>& ContentCheck::Run(const std::filesystem::path& 
             if (IsScene(path)) {
                 ++ScenesBuiltCount();
                 JsonSceneLoader::CheckSceneFile(path);
-            } else if (Assets::CanLoad(path)) {
+            } else if (Assets::CanLoad(path) && !known(i)) {
                 Assets::LoadObject(path);
             }
         } catch (const std::exception& e) {

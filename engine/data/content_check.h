@@ -16,13 +16,15 @@
 // `assets/` are the ones they were found with (the same bytes, told by a
 // digest of each file; a file whose size and modification time are unchanged
 // is not read again). Any change builds every scene again and keeps the new
-// verdicts. Assets other than scenes are always loaded.
+// verdicts. Assets other than scenes are loaded unless their verdict is known
+// (then they load at first use).
 //
 // The verdicts can also come packaged with the game (made at build time by
 // MakePackaged, over the same files): a scene whose bytes are the packaged
 // ones, while every file that is not a scene is the packaged one too, takes
 // the packaged verdict and is not built, so not even a first start (an empty
-// data folder) builds a shipped scene. A scene that differs, or is not in the
+// data folder) builds a shipped scene; an asset with the packaged bytes is
+// not loaded either. A scene that differs, or is not in the
 // packaged list, is built as above; what the run found is kept in the data
 // folder as always.
 

@@ -10,11 +10,13 @@ namespace engine {
 
 FileStamp StampOf(std::string_view projectPath) { return StampOfFile(Project::Resolve(projectPath)); }
 
-FileStamp StampOfFile(const std::filesystem::path& file) {
+FileStamp StampOfFile(const std::filesystem::path& file) { return StampOfFile(file.c_str()); }
+
+FileStamp StampOfFile(const char* file) {
     // One stat for both (the file system library's two calls make two).
     struct stat info {};
     FileStamp stamp;
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    if (::stat(file, &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
     const std::chrono::nanoseconds written =
         std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
     stamp.size = static_cast<std::uintmax_t>(info.st_size);

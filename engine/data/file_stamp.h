@@ -22,6 +22,7 @@ struct FileStamp {
 FileStamp StampOf(std::string_view projectPath);
 // The stamp of the file at this place on disk.
 FileStamp StampOfFile(const std::filesystem::path& file);
+FileStamp StampOfFile(const char* file);
 
 // True when both stamps are known and equal.
 inline bool SameKnownFile(const FileStamp& a, const FileStamp& b) {

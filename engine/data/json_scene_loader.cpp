@@ -1,5 +1,7 @@
 #include "engine/data/json_scene_loader.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -13,20 +15,36 @@ namespace engine {
 
 void JsonSceneLoader::Scan() {
     scanned_ = true;
-    for (const std::string& path : Project::ListFiles("assets", kExtension)) {
-        auto slash = path.find_last_of('/');
-        std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        std::string name = file.substr(0, file.size() - kExtension.size());
-        byPath_.emplace(path, path);
-        if (!byName_.emplace(name, path).second)
-            Log::Warning("Two scenes are named '" + name + "'; by name, " + byName_[name] + " is loaded, not " + path);
+    // One sorted list and one sorted name table (no tree of strings): a
+    // catalogue of thousands of levels costs little more than listing them.
+    paths_ = Project::ListFiles("assets", kExtension);
+    names_.clear();
+    names_.reserve(paths_.size());
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        const std::string_view path = paths_[i];
+        const auto slash = path.find_last_of('/');
+        const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        names_.emplace_back(file.substr(0, file.size() - kExtension.size()), static_cast<std::uint32_t>(i));
+    }
+    std::sort(names_.begin(), names_.end());
+    for (std::size_t i = 1; i < names_.size(); ++i) {
+        if (names_[i].first != names_[i - 1].first) continue;
+        const std::string name(names_[i].first);
+        std::size_t first = i - 1;
+        while (first > 0 && names_[first - 1].first == names_[i].first) --first;
+        Log::Warning("Two scenes are named '" + name + "'; by name, " + paths_[names_[first].second] + " is loaded, not " +
+                     paths_[names_[i].second]);
     }
 }
 
 std::string JsonSceneLoader::ResolveScenePath(std::string_view nameOrPath) {
     if (!scanned_) Scan();
-    if (auto it = byPath_.find(nameOrPath); it != byPath_.end()) return it->second;
-    if (auto it = byName_.find(nameOrPath); it != byName_.end()) return it->second;
+    if (std::binary_search(paths_.begin(), paths_.end(), nameOrPath)) return std::string(nameOrPath);
+    const auto it = std::lower_bound(names_.begin(), names_.end(), nameOrPath,
+                                     [](const std::pair<std::string_view, std::uint32_t>& entry, std::string_view name) {
+                                         return entry.first < name;
+                                     });
+    if (it != names_.end() && it->first == nameOrPath) return paths_[it->second];
     return {};
 }
 

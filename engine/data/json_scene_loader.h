@@ -4,8 +4,11 @@
 //   {"objects": [ <object descriptions, see object_builder.h> ]}
 // A bad file loads nothing and reports one DataError (file, JSON pointer, reason).
 
-#include <map>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene_manager.h"
 
@@ -24,8 +27,10 @@ public:
 private:
     void Scan();
     bool scanned_ = false;
-    std::map<std::string, std::string, std::less<>> byName_;
-    std::map<std::string, std::string, std::less<>> byPath_;
+    // Every scene file's project path, sorted; and (name, index into paths_),
+    // sorted by name and then path: the first of a name is the one it loads.
+    std::vector<std::string> paths_;
+    std::vector<std::pair<std::string_view, std::uint32_t>> names_;
 };
 
 }  // namespace engine

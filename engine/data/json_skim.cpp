@@ -76,26 +76,46 @@ bool SkipValue(std::string_view text, std::size_t& at, std::size_t end) {
     return at > start;
 }
 
-// The inside of the container `span` covers, opened by `open`: [at, end) between the brackets.
-bool Inside(std::string_view text, JsonSpan span, char open, char close, std::size_t& at, std::size_t& end) {
-    at = span.begin;
-    end = span.end;
-    SkipSpace(text, at, end);
-    while (end > at && IsSpace(text[end - 1])) --end;
-    if (end - at < 2 || text[at] != open || text[end - 1] != close) return false;
+bool ObjectAt(std::string_view text, std::size_t& at, std::size_t end, std::vector<JsonMember>& members,
+              const JsonSkimInto* into);
+
+// The array at `at` (its opening bracket); `at` ends past it.
+bool ArrayAt(std::string_view text, std::size_t& at, std::size_t end, std::vector<JsonSpan>& elements) {
+    elements.clear();
+    if (at >= end || text[at] != '[') return false;
     ++at;
-    --end;
-    return true;
+    SkipSpace(text, at, end);
+    if (at < end && text[at] == ']') {
+        ++at;
+        return true;
+    }
+    for (;;) {
+        SkipSpace(text, at, end);
+        const std::size_t start = at;
+        if (!SkipValue(text, at, end)) return false;
+        elements.push_back(JsonSpan{start, at});
+        SkipSpace(text, at, end);
+        if (at >= end) return false;
+        if (text[at] == ']') {
+            ++at;
+            return true;
+        }
+        if (text[at] != ',') return false;
+        ++at;
+    }
 }
 
-}  // namespace
-
-bool SkimObject(std::string_view text, JsonSpan span, std::vector<JsonMember>& members) {
+// The object at `at` (its opening brace); `at` ends past it.
+bool ObjectAt(std::string_view text, std::size_t& at, std::size_t end, std::vector<JsonMember>& members,
+              const JsonSkimInto* into) {
     members.clear();
-    std::size_t at = 0, end = 0;
-    if (span.end > text.size() || !Inside(text, span, '{', '}', at, end)) return false;
+    if (at >= end || text[at] != '{') return false;
+    ++at;
     SkipSpace(text, at, end);
-    if (at == end) return true;
+    if (at < end && text[at] == '}') {
+        ++at;
+        return true;
+    }
     for (;;) {
         SkipSpace(text, at, end);
         if (at >= end || text[at] != '"') return false;
@@ -108,31 +128,46 @@ bool SkimObject(std::string_view text, JsonSpan span, std::vector<JsonMember>& m
         ++at;
         SkipSpace(text, at, end);
         const std::size_t valueStart = at;
-        if (!SkipValue(text, at, end)) return false;
+        bool skimmed = false;
+        if (into && key == into->key) {
+            if (into->members) skimmed = ObjectAt(text, at, end, *into->members, into->into);
+            else if (into->elements) skimmed = ArrayAt(text, at, end, *into->elements);
+        } else {
+            skimmed = SkipValue(text, at, end);
+        }
+        if (!skimmed) return false;
         members.push_back(JsonMember{key, JsonSpan{valueStart, at}});
         SkipSpace(text, at, end);
-        if (at == end) return true;
+        if (at >= end) return false;
+        if (text[at] == '}') {
+            ++at;
+            return true;
+        }
         if (text[at] != ',') return false;
         ++at;
     }
 }
 
-bool SkimArray(std::string_view text, JsonSpan span, std::vector<JsonSpan>& elements) {
-    elements.clear();
-    std::size_t at = 0, end = 0;
-    if (span.end > text.size() || !Inside(text, span, '[', ']', at, end)) return false;
+// Only white space from `at` to `end`.
+bool OnlySpaceLeft(std::string_view text, std::size_t at, std::size_t end) {
     SkipSpace(text, at, end);
-    if (at == end) return true;
-    for (;;) {
-        SkipSpace(text, at, end);
-        const std::size_t start = at;
-        if (!SkipValue(text, at, end)) return false;
-        elements.push_back(JsonSpan{start, at});
-        SkipSpace(text, at, end);
-        if (at == end) return true;
-        if (text[at] != ',') return false;
-        ++at;
-    }
+    return at == end;
+}
+
+}  // namespace
+
+bool SkimObject(std::string_view text, JsonSpan span, std::vector<JsonMember>& members, const JsonSkimInto* into) {
+    if (span.end > text.size() || span.begin > span.end) return false;
+    std::size_t at = span.begin;
+    SkipSpace(text, at, span.end);
+    return ObjectAt(text, at, span.end, members, into) && OnlySpaceLeft(text, at, span.end);
+}
+
+bool SkimArray(std::string_view text, JsonSpan span, std::vector<JsonSpan>& elements) {
+    if (span.end > text.size() || span.begin > span.end) return false;
+    std::size_t at = span.begin;
+    SkipSpace(text, at, span.end);
+    return ArrayAt(text, at, span.end, elements) && OnlySpaceLeft(text, at, span.end);
 }
 
 }  // namespace engine

@@ -24,8 +24,18 @@ struct JsonMember {
     JsonSpan value;
 };
 
+// Where a skim goes on inside the value of the member named `key` in the same
+// pass, instead of skipping it: its members (an object, skimmed `into` again)
+// or its elements (an array). A value of the other kind fails the skim.
+struct JsonSkimInto {
+    std::string_view key;
+    std::vector<JsonMember>* members = nullptr;
+    const JsonSkimInto* into = nullptr;
+    std::vector<JsonSpan>* elements = nullptr;
+};
+
 // The members of the object `span` covers (surrounding white space allowed).
-bool SkimObject(std::string_view text, JsonSpan span, std::vector<JsonMember>& members);
+bool SkimObject(std::string_view text, JsonSpan span, std::vector<JsonMember>& members, const JsonSkimInto* into = nullptr);
 // The elements of the array `span` covers.
 bool SkimArray(std::string_view text, JsonSpan span, std::vector<JsonSpan>& elements);
 

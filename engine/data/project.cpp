@@ -78,6 +78,33 @@ std::string Project::ReadText(std::string_view projectPath) {
     return text;
 }
 
+std::string Project::ReadStart(std::string_view projectPath, std::size_t maxBytes, std::uintmax_t& fileSize) {
+    const fs::path file = Resolve(projectPath);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DataError(std::string(projectPath), "", "the file cannot be opened; check that it is packaged");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
+        ::close(fd);
+        throw DataError(std::string(projectPath), "", "the file cannot be read");
+    }
+    fileSize = static_cast<std::uintmax_t>(info.st_size);
+    std::string text(std::min<std::uintmax_t>(maxBytes, fileSize), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw DataError(std::string(projectPath), "", "the file cannot be read");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
+}
+
 namespace {
 
 // Adds the regular files under `dir` (a file system path ending in '/'),

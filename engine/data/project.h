@@ -22,6 +22,9 @@ public:
     static std::filesystem::path Resolve(std::string_view projectPath);
     // The whole file; throws DataError (file, "", reason) when it cannot be read.
     static std::string ReadText(std::string_view projectPath);
+    // At most `maxBytes` from the start of the file, and the whole file's size
+    // in `fileSize`; throws as ReadText.
+    static std::string ReadStart(std::string_view projectPath, std::size_t maxBytes, std::uintmax_t& fileSize);
     // Project paths of the files under `folder` (a project path) whose names end
     // with `extension`, sorted; empty when the folder does not exist.
     static std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension);

@@ -104,6 +104,33 @@ private:
         return Take(']');
     }
 
+    // A decimal without exponent of at most 15 digits and 22 decimals: its
+    // digits and the power of ten are exact doubles, so one division gives the
+    // correctly rounded double every reader gives. False: take the long way.
+    static bool ExactDecimal(std::string_view token, double& out) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::size_t at = token[0] == '-' ? 1 : 0;
+        std::uint64_t digits = 0;
+        int count = 0, decimals = 0;
+        bool point = false;
+        for (; at < token.size(); ++at) {
+            const char c = token[at];
+            if (c == '.') {
+                point = true;
+                continue;
+            }
+            if (c < '0' || c > '9') return false;  // an exponent
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15) return false;
+            if (point) ++decimals;
+        }
+        if (decimals > 22) return false;
+        const double value = static_cast<double>(digits) / kTens[decimals];
+        out = token[0] == '-' ? -value : value;
+        return true;
+    }
+
     // As the JSON reader does: an integer literal through its 64-bit integer,
     // anything else through a double, then to float.
     static bool ToFloat(std::string_view token, bool whole, float& out) {
@@ -124,6 +151,10 @@ private:
             return true;
         }
         double value = 0;
+        if (ExactDecimal(token, value)) {
+            out = static_cast<float>(value);
+            return true;
+        }
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         const auto [stop, error] = std::from_chars(first, last, value);
         if (error != std::errc() || stop != last) return false;

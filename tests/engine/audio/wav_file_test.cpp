@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -105,6 +107,48 @@ TEST(WavFile, ALoadedClipKeepsItsSamplesOnlyWhenTheBackendPlaysThem) {
     EXPECT_TRUE(played.HasSamples());
     // Either way a broken file is refused.
     EXPECT_THROW(engine::DecodeWav("bad.wav", "RIFF....WAVE", false), engine::DataError);
+}
+
+TEST(WavFile, ALengthOnlyLoadReadsTheStartOfTheFileAndRefusesWhatAWholeReadRefuses) {
+    // Headless without sound a clip keeps its length only: it is read from the
+    // chunks before the samples and the file's size, and must agree with a whole read.
+    const std::string long16 = Wav(2, 16, std::string(40000, '\x01'));
+    const std::string bigChunk = "RIFF" + U32(0) + "WAVE" + "LIST" + U32(6000) + std::string(6000, 'x') +
+                                 Wav(1, 8, std::string(100, '\x80')).substr(12);  // the format after 4 KB
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {"long", long16, nullptr},
+        {"format after a large chunk", bigChunk, nullptr},
+        {"cut short", long16.substr(0, long16.size() - 1), "runs past the end"},
+        {"not a WAV", "hello, this is not a sound", "no RIFF WAVE header"},
+        {"24-bit", Wav(1, 24, "abc"), "only 8- and 16-bit"},
+        {"empty", "", "no RIFF WAVE header"},
+    };
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "deflect_wav_start";
+    std::filesystem::create_directories(root / "assets");
+    engine::Project::SetRoot(root);
+    engine::HeadlessWorld world;
+    engine::InstallDataLoading();
+    engine::RegisterAudioAssets();
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = "assets/case" + std::to_string(n++) + ".wav";
+        std::ofstream(root / path, std::ios::binary) << c.bytes;
+        try {
+            const auto& clip = LoadClip(path);
+            EXPECT_EQ(c.reason, nullptr) << c.name << ": accepted";
+            EXPECT_FALSE(clip.HasSamples()) << c.name;
+            EXPECT_EQ(clip.Length(), engine::DecodeWav(path, c.bytes)->Length()) << c.name;
+        } catch (const engine::DataError& e) {
+            ASSERT_NE(c.reason, nullptr) << c.name << ": " << e.what();
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.name << ": " << e.Reason();
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(OpenAlAudio, WithoutADeviceTheGameWarnsAndStaysSilent) {
