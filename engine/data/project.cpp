@@ -41,6 +41,30 @@ fs::path FindRoot() {
     return fs::current_path(ec);
 }
 
+// Reads `fd` from where it stands into `text` from its start, then closes it
+// and trims `text` to the bytes read. With `grow` the string grows until the
+// end of the file; without, at most its present size is read. A failed read
+// closes `fd` too and throws as Project::ReadText does.
+void ReadAndClose(int fd, std::string& text, bool grow, std::string_view projectPath) {
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (!grow) break;
+            text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw DataError(std::string(projectPath), "", "the file cannot be read");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+}
+
 }  // namespace
 
 fs::path Project::Root() {
@@ -61,20 +85,7 @@ std::string Project::ReadText(std::string_view projectPath) {
     struct stat info {};
     std::string text;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            throw DataError(std::string(projectPath), "", "the file cannot be read");
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
+    ReadAndClose(fd, text, true, projectPath);
     return text;
 }
 
@@ -89,19 +100,7 @@ std::string Project::ReadStart(std::string_view projectPath, std::size_t maxByte
     }
     fileSize = static_cast<std::uintmax_t>(info.st_size);
     std::string text(std::min<std::uintmax_t>(maxBytes, fileSize), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            throw DataError(std::string(projectPath), "", "the file cannot be read");
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
+    ReadAndClose(fd, text, false, projectPath);
     return text;
 }
 
